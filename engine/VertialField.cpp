@@ -1,0 +1,127 @@
+// The engine object: its tables, the main thread's entries, new games and levels.
+#include "VertialField.h"
+
+#include "GaugeMath.h"
+#include "Wrap32.h"
+#include "mt19937ar.h"
+
+const char* const DirNames[5] = {"-", "LEFT", "DOWN", "RIGHT", "UP"};
+
+const std::uint8_t DirRemap[3][5] = {
+    {0, 2, 3, 4, 1},
+    {0, 3, 4, 1, 2},
+    {0, 4, 1, 2, 3},
+};
+
+const std::int32_t LevelQuotas[11] = {5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25};
+const std::int32_t LevelTimes[11] = {60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60};
+
+bool SameCell(const TCell& A, const TCell& B) { return A.Row == B.Row && A.Col == B.Col; }
+
+TCell NeighbourCell(TCell C, std::uint8_t d)
+{
+    switch (d) {
+    case 1: --C.Row; break;
+    case 2: ++C.Col; break;
+    case 3: ++C.Row; break;
+    case 4: --C.Col; break;
+    default: break;
+    }
+    return C;
+}
+
+TFrameKey FrameKeyOf(const TGameState& State)
+{
+    TFrameKey Key{};
+    for (int Row = 0; Row < BoardSize; ++Row)
+        for (int Col = 0; Col < BoardSize; ++Col) {
+            Key.Cells[Row][Col] = State.Cells[Row][Col];
+            Key.Marks[Row][Col] = State.Marks[Row][Col];
+        }
+    Key.Selected = State.Selected;
+    Key.Banner = State.Phase == gpNoMove ? -1 : (State.Chain > 0 ? WrapAdd(State.Chain, 1) : 0);
+    Key.Quota = State.Quota;
+    Key.Level = State.Level;
+    Key.Score = State.Score;
+    Key.TimePercent = GaugePercent(State.TimeLeft, 0, State.TimeLimit);
+    for (int Kind = 1; Kind <= KindCount; ++Kind)
+        Key.Collected[Kind] = State.Collected[Kind];
+    return Key;
+}
+
+TGameThread::TGameThread() : TThread(true) { NewGame(); }
+
+TGameThread::~TGameThread() { TerminateAndWait(); }
+
+void TGameThread::SetRepaintTarget(TRepaintTarget* Target) { RepaintTarget = Target; }
+
+void TGameThread::SetSkipUnchangedFrames(bool Skip) { SkipUnchangedFrames = Skip; }
+
+TGameState TGameThread::ReadState() const
+{
+    std::lock_guard Guard(StateLock);
+    return *this;
+}
+
+void TGameThread::SelectCell(TCell P)
+{
+    std::lock_guard Guard(StateLock);
+    ApplySelection(P);
+}
+
+bool TGameThread::FindHint(TCell& Cell, std::uint8_t& Dir)
+{
+    // The engine's own search marks the board for its sweep; a hint must not
+    // disturb marks the engine set for a removal in progress, so it searches
+    // without marking.
+    std::lock_guard Guard(StateLock);
+    return SearchNoMove(Cells, Cell, Dir);
+}
+
+void TGameThread::NewGame()
+{
+    if (!Suspended())
+        Suspend();
+    std::lock_guard Guard(StateLock);
+    NewGameLocked();
+}
+
+void TGameThread::NewGameLocked()
+{
+    ClearSelection();
+    Phase = gpIdle;
+    Chain = 0;
+    NewBoard();
+    Level = 0;
+    StartLevel();
+    Score = 0;
+    TimeUp = false;
+    HaveLastFrame = false;
+}
+
+void TGameThread::StartLevel()
+{
+    const int Index = Level > 10 ? 10 : Level;
+    Quota = LevelQuotas[Index];
+    TimeLimit = LevelTimes[Index] * 1000;
+    TimeLeft = TimeLimit;
+    for (int Kind = 1; Kind <= KindCount; ++Kind)
+        Collected[Kind] = 0;
+    BonusKind = DrawKind();
+    Level = WrapAdd(Level, 1);
+    LevelCleared = Level > 1;
+    if (LevelCleared) {
+        Score = WrapAdd(Score, WrapMul(Level, 1000));
+        Score = WrapAdd(Score, WrapMul(TimeLeft, 50) / 1000);
+    }
+}
+
+void TGameThread::CheckLevelCleared()
+{
+    std::int32_t Least = Collected[1];
+    for (int Kind = 2; Kind <= KindCount; ++Kind)
+        if (Collected[Kind] < Least)
+            Least = Collected[Kind];
+    if (Least >= Quota)
+        StartLevel();
+}

@@ -1,0 +1,194 @@
+#pragma once
+// The game engine: the game state, the board rules, the move search, new
+// games and levels, and the loop that plays a game on its own thread.
+#include <cstdint>
+#include <mutex>
+
+#include "TThread.h"
+
+constexpr int BoardSize = 8;
+constexpr int KindCount = 7;
+constexpr std::int32_t EmptyKind = 0;
+
+// A board cell, row first. Row 0 is the top of the screen, Col 0 the left.
+struct TCell {
+    std::int32_t Row;
+    std::int32_t Col;
+    friend bool operator==(const TCell&, const TCell&) = default;
+};
+inline constexpr TCell NoCell{-1, -1};
+
+enum TCellMark : std::int32_t { cmNormal, cmMatched, cmRemoved, cmSwept };
+
+enum TGamePhase : std::uint8_t {
+    gpIdle,
+    gpSwap,
+    gpCheckSwap,
+    gpSwapBack,
+    gpRemove,
+    gpFall,
+    gpFalling,
+    gpCheckChain,
+    gpCheckMoves,
+    gpNoMove,
+    gpRebuild
+};
+
+// Hint directions (the screen direction to move the animal in), named for the player.
+extern const char* const DirNames[5];
+// Turns a hint direction found on the search's copy after one, two or three
+// quarter turns back into the direction on the real board.
+extern const std::uint8_t DirRemap[3][5];
+// Animals of every kind to collect, and seconds allowed, by levels already started.
+extern const std::int32_t LevelQuotas[11];
+extern const std::int32_t LevelTimes[11];
+
+bool SameCell(const TCell& A, const TCell& B);
+// The neighbour of C in swap direction d (1 up, 2 right, 3 down, 4 left).
+TCell NeighbourCell(TCell C, std::uint8_t d);
+
+using TBoardKinds = std::int32_t[BoardSize][BoardSize];
+
+// Everything the game shows and plays with. Arrays indexed by kind have a
+// slot 0 that is never used, so kind k is at index k.
+struct TGameState {
+    TCell Selected = NoCell;
+    std::uint8_t SwapDir = 0;
+    TGamePhase Phase = gpIdle;
+    std::int32_t Level = 0;
+    std::int32_t Quota = 0;
+    std::int32_t TimeLimit = 0;
+    std::int32_t TimeLeft = 0;
+    std::int32_t Score = 0;
+    bool LevelCleared = false;
+    std::int32_t BonusKind = 0;
+    bool TimeUp = false;
+    std::int32_t Chain = 0;
+    std::int32_t Removed[KindCount + 1] = {};
+    bool Visited[BoardSize][BoardSize] = {};
+    TBoardKinds Cells = {};
+    TCellMark Marks[BoardSize][BoardSize] = {};
+    std::int32_t Collected[KindCount + 1] = {};
+};
+
+// What a frame on screen depends on: two states with equal keys look alike.
+struct TFrameKey {
+    TBoardKinds Cells;
+    TCellMark Marks[BoardSize][BoardSize];
+    TCell Selected;
+    std::int32_t Banner; // -1 no-move banner, else the chain multiplier (0: none)
+    std::int32_t Quota;
+    std::int32_t Level;
+    std::int32_t Score;
+    std::int32_t TimePercent;
+    std::int32_t Collected[KindCount + 1];
+    friend bool operator==(const TFrameKey&, const TFrameKey&) = default;
+};
+TFrameKey FrameKeyOf(const TGameState& State);
+
+// What the main window does when the engine asks for a repaint. It runs on
+// the main thread while the engine thread waits.
+class TRepaintTarget {
+public:
+    virtual void RepaintMainForm() = 0;
+
+protected:
+    ~TRepaintTarget() = default;
+};
+
+// The engine thread, and the holder of the game state.
+//
+// Threads: the engine thread holds StateLock for each step it performs and
+// releases it across every repaint hand-over and sleep. The main thread's
+// entries (SelectCell, FindHint, NewGame, ReadState) take the lock
+// themselves, so a click reaches the engine whole, a hint sees a finished
+// board, and a paint at any moment reads only values the engine has written.
+// The rules below them assume the caller holds the lock or owns the object
+// alone (a suspended engine, a test).
+class TGameThread : public TGameState, public TThread {
+public:
+    TGameThread();
+    ~TGameThread() override;
+
+    // Main thread: where the engine's repaints go. Set before the first Resume.
+    void SetRepaintTarget(TRepaintTarget* Target);
+    // When on (the default), a normal turn whose frame would look exactly
+    // like the last one handed over skips the hand-over; it still runs its
+    // step, sleeps and charges the clock.
+    void SetSkipUnchangedFrames(bool Skip);
+
+    // ---- for the main thread, safe at any moment ----
+    TGameState ReadState() const;
+    void SelectCell(TCell P);
+    // The move search for a hint: leaves Marks exactly as they were.
+    bool FindHint(TCell& Cell, std::uint8_t& Dir);
+    void NewGame();
+
+    // ---- the board rules ----
+    void NewBoard();
+    bool FindRuns();
+    void RemoveMarked();
+    bool FallStep();
+    void SweepMarks();
+    void CreditRemoval();
+    void ClearSelection();
+    bool SetSwapDir(TCell P);
+
+    // ---- the move search ----
+    // True when the board holds no move (then every mark is swept); otherwise
+    // Cell and Dir name the animal to move and the hint direction.
+    bool NoMoveLeft(TCell& Cell, std::uint8_t& Dir);
+
+    // ---- levels ----
+    void StartLevel();
+    void CheckLevelCleared();
+
+    // ---- the phase handlers, one step each ----
+    void DoIdle();
+    void DoSwap();
+    void DoCheckRuns();
+    void DoRemove();
+    void DoFall();
+    void DoCheckMoves();
+    void DoNoMove();
+    void DoRebuild();
+    void RunPhaseStep();
+
+protected:
+    void Execute() override;
+
+private:
+    void NewGameLocked();
+    void RepaintMainForm();
+    static void RepaintThunk(void* Self);
+    void RepaintUnlessUnchanged();
+    void LevelClearSequence();
+    void TimeUpSequence();
+    void SweepAndShow(std::uint32_t SleepMs);
+    void FallAndShow();
+    void RaiseFlagThenSuspend(bool TGameState::*Flag);
+    void ChargeClock(std::uint32_t T0);
+
+    void ApplySelection(TCell P);
+    void HandOverFrame();
+
+    // The swap the engine performed, so that the swap back undoes exactly
+    // that one even if the player clicks again in between.
+    TCell SwappedCell = NoCell;
+    std::uint8_t SwappedDir = 0;
+
+    mutable std::mutex StateLock;
+    TRepaintTarget* RepaintTarget = nullptr;
+    bool SkipUnchangedFrames = true;
+    bool HaveLastFrame = false;
+    TFrameKey LastFrame{};
+};
+
+// The search on a private copy, without touching any mark: true when no move exists.
+bool SearchNoMove(const TBoardKinds& Cells, TCell& Cell, std::uint8_t& Dir);
+// One scan of the copy for the four shapes of an almost complete run.
+bool TestPatterns(const TBoardKinds& Board, TCell& Cell, std::uint8_t& Dir);
+// A quarter turn clockwise as seen on screen: (R, C) moves to (C, 7 - R).
+void RotateBoard(TBoardKinds& Board);
+// Milliseconds the engine sleeps after a step that set Phase.
+std::uint32_t SleepAfter(TGamePhase Phase);

@@ -1,0 +1,286 @@
+// The engine loop: one phase step per turn, a repaint hand-over, a sleep set
+// by the phase reached, and the turn's time charged to the level clock.
+#include "VertialField.h"
+
+#include "Clock.h"
+#include "Wrap32.h"
+
+std::uint32_t SleepAfter(TGamePhase Phase)
+{
+    switch (Phase) {
+    case gpRemove: return 240;
+    case gpFall:
+    case gpFalling:
+    case gpCheckChain:
+    case gpCheckMoves: return 30;
+    case gpNoMove: return 300;
+    case gpRebuild: return 150;
+    default: return 1;
+    }
+}
+
+void TGameThread::DoIdle()
+{
+    if (SwapDir != 0)
+        Phase = gpSwap;
+}
+
+void TGameThread::DoSwap()
+{
+    if (Phase == gpSwap) {
+        SwappedCell = Selected;
+        SwappedDir = SwapDir;
+    }
+    if (SwappedDir != 0) {
+        const TCell Other = NeighbourCell(SwappedCell, SwappedDir);
+        std::swap(Cells[SwappedCell.Row][SwappedCell.Col], Cells[Other.Row][Other.Col]);
+    }
+    if (Phase == gpSwap) {
+        Phase = gpCheckSwap;
+    } else {
+        ClearSelection();
+        Phase = gpIdle;
+    }
+}
+
+void TGameThread::DoCheckRuns()
+{
+    const bool Runs = FindRuns();
+    if (Phase == gpCheckSwap) {
+        Chain = 0;
+        if (Runs)
+            ClearSelection();
+        Phase = Runs ? gpRemove : gpSwapBack;
+        return;
+    }
+    if (Runs) {
+        Chain = WrapAdd(Chain, 1);
+        ClearSelection();
+        Phase = gpRemove;
+    } else {
+        Chain = 0;
+        CheckLevelCleared();
+        Phase = gpCheckMoves;
+    }
+}
+
+void TGameThread::DoRemove()
+{
+    RemoveMarked();
+    CreditRemoval();
+    Phase = gpFall;
+}
+
+void TGameThread::DoFall() { Phase = FallStep() ? gpFalling : gpCheckChain; }
+
+void TGameThread::DoCheckMoves()
+{
+    TCell Cell;
+    std::uint8_t Dir;
+    Phase = NoMoveLeft(Cell, Dir) ? gpNoMove : gpIdle;
+}
+
+void TGameThread::DoNoMove()
+{
+    RemoveMarked();
+    Phase = gpRebuild;
+}
+
+void TGameThread::DoRebuild()
+{
+    NewBoard();
+    Phase = gpIdle;
+}
+
+void TGameThread::RunPhaseStep()
+{
+    switch (Phase) {
+    case gpIdle: DoIdle(); break;
+    case gpSwap:
+    case gpSwapBack: DoSwap(); break;
+    case gpCheckSwap:
+    case gpCheckChain: DoCheckRuns(); break;
+    case gpRemove: DoRemove(); break;
+    case gpFall:
+    case gpFalling: DoFall(); break;
+    case gpCheckMoves: DoCheckMoves(); break;
+    case gpNoMove: DoNoMove(); break;
+    case gpRebuild: DoRebuild(); break;
+    }
+}
+
+void TGameThread::Execute()
+{
+    for (;;) {
+        SuspensionPoint();
+        if (Terminated())
+            return;
+        const std::uint32_t T0 = Clock().GetTickCount();
+        bool Cleared;
+        bool OutOfTime;
+        TGamePhase Reached;
+        {
+            std::lock_guard Guard(StateLock);
+            RunPhaseStep();
+            TimeUp = TimeLeft < 0;
+            Cleared = LevelCleared;
+            OutOfTime = TimeUp;
+            Reached = Phase;
+        }
+        if (Cleared) {
+            LevelClearSequence();
+            continue; // not charged: the sequence is not play time
+        }
+        if (OutOfTime) {
+            TimeUpSequence();
+            continue;
+        }
+        RepaintUnlessUnchanged();
+        Clock().Sleep(SleepAfter(Reached));
+        ChargeClock(T0);
+    }
+}
+
+void TGameThread::ChargeClock(std::uint32_t T0)
+{
+    const std::uint32_t Elapsed = Clock().GetTickCount() - T0; // unsigned: a counter wrap does no harm
+    std::lock_guard Guard(StateLock);
+    TimeLeft = WrapSub(TimeLeft, Elapsed);
+}
+
+void TGameThread::RepaintThunk(void* Self) { static_cast<TGameThread*>(Self)->RepaintMainForm(); }
+
+void TGameThread::RepaintMainForm()
+{
+    if (RepaintTarget)
+        RepaintTarget->RepaintMainForm();
+}
+
+void TGameThread::HandOverFrame()
+{
+    {
+        std::lock_guard Guard(StateLock);
+        LastFrame = FrameKeyOf(*this);
+        HaveLastFrame = true;
+    }
+    Synchronize(&RepaintThunk, this);
+}
+
+void TGameThread::RepaintUnlessUnchanged()
+{
+    if (SkipUnchangedFrames) {
+        std::lock_guard Guard(StateLock);
+        if (HaveLastFrame && FrameKeyOf(*this) == LastFrame)
+            return;
+    }
+    HandOverFrame();
+}
+
+void TGameThread::SweepAndShow(std::uint32_t SleepMs)
+{
+    {
+        std::lock_guard Guard(StateLock);
+        SweepMarks();
+    }
+    HandOverFrame();
+    Clock().Sleep(SleepMs);
+}
+
+void TGameThread::FallAndShow()
+{
+    for (;;) {
+        {
+            std::lock_guard Guard(StateLock);
+            if (!FallStep())
+                return;
+        }
+        Clock().Sleep(30);
+        HandOverFrame();
+    }
+}
+
+void TGameThread::LevelClearSequence()
+{
+    {
+        std::lock_guard Guard(StateLock);
+        LevelCleared = false;
+    }
+    for (;;) {
+        SweepAndShow(300);
+        {
+            std::lock_guard Guard(StateLock);
+            RemoveMarked();
+        }
+        HandOverFrame();
+        FallAndShow();
+        for (;;) {
+            {
+                std::lock_guard Guard(StateLock);
+                if (!FindRuns())
+                    break;
+                RemoveMarked();
+            }
+            Clock().Sleep(30);
+            HandOverFrame();
+            FallAndShow();
+        }
+        std::lock_guard Guard(StateLock);
+        TCell Cell;
+        std::uint8_t Dir;
+        if (!NoMoveLeft(Cell, Dir))
+            break;
+    }
+    RaiseFlagThenSuspend(&TGameState::LevelCleared);
+}
+
+void TGameThread::TimeUpSequence()
+{
+    {
+        std::lock_guard Guard(StateLock);
+        TimeUp = false;
+    }
+    SweepAndShow(300);
+    {
+        std::lock_guard Guard(StateLock);
+        RemoveMarked();
+    }
+    HandOverFrame();
+    Clock().Sleep(300);
+    {
+        std::lock_guard Guard(StateLock);
+        NewBoard();
+    }
+    Clock().Sleep(300);
+    RaiseFlagThenSuspend(&TGameState::TimeUp);
+}
+
+namespace {
+struct TFlagRepaint {
+    TGameThread* Engine;
+    std::mutex* Lock;
+    bool TGameState::*Flag;
+    void (*Repaint)(void*);
+};
+} // namespace
+
+void TGameThread::RaiseFlagThenSuspend(bool TGameState::*Flag)
+{
+    {
+        std::lock_guard Guard(StateLock);
+        this->*Flag = true;
+        LastFrame = FrameKeyOf(*this);
+        HaveLastFrame = true;
+    }
+    // The flag is lowered on the main thread as the repaint ends, and the
+    // engine counts as suspended from that moment: a button the window shows
+    // in this repaint can be pressed at once and is never lost.
+    TFlagRepaint Context{this, &StateLock, Flag, &RepaintThunk};
+    SynchronizeThenSuspend(
+        [](void* Raw) {
+            auto& C = *static_cast<TFlagRepaint*>(Raw);
+            C.Repaint(C.Engine);
+            std::lock_guard Guard(*C.Lock);
+            C.Engine->*C.Flag = false;
+        },
+        &Context);
+}

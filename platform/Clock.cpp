@@ -1,0 +1,51 @@
+#include "Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class TSystemClock final : public TClock {
+public:
+    std::uint32_t GetTickCount() override
+    {
+        using namespace std::chrono;
+        const auto Since = steady_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(duration_cast<milliseconds>(Since).count());
+    }
+    void Sleep(std::uint32_t Milliseconds) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+    }
+};
+
+TSystemClock SystemClock;
+std::atomic<TClock*> Current{&SystemClock};
+
+} // namespace
+
+TClock& Clock() { return *Current.load(std::memory_order_acquire); }
+
+void SetClock(TClock* Replacement)
+{
+    Current.store(Replacement ? Replacement : &SystemClock, std::memory_order_release);
+}
+
+std::uint32_t TVirtualClock::GetTickCount()
+{
+    if (ReadSinceSleep)
+        ++Now;
+    ReadSinceSleep = true;
+    return Now;
+}
+
+void TVirtualClock::Sleep(std::uint32_t Milliseconds)
+{
+    Now += Milliseconds;
+    ReadSinceSleep = false;
+}
+
+void TVirtualClock::Advance(std::uint32_t Milliseconds) { Now += Milliseconds; }
+
+std::uint32_t TVirtualClock::Peek() const { return Now; }

@@ -1,0 +1,35 @@
+#pragma once
+// The tick counter and sleep the engine paces itself with, behind one seam so
+// that tests can put a virtual clock in and play a whole level in milliseconds.
+#include <cstdint>
+
+class TClock {
+public:
+    virtual ~TClock() = default;
+    // Milliseconds since some fixed start, wrapping at 2^32 like the system's counter.
+    virtual std::uint32_t GetTickCount() = 0;
+    virtual void Sleep(std::uint32_t Milliseconds) = 0;
+};
+
+// The clock everything uses: the steady system clock unless a test installed another.
+TClock& Clock();
+// Installs Replacement (nullptr restores the system clock). Not thread-safe:
+// call it while no engine thread runs.
+void SetClock(TClock* Replacement);
+
+// A clock that only moves when it is told to: Sleep advances it instead of
+// waiting. A counter read twice with no sleep in between has moved on by one
+// millisecond, the way a busy loop on the real counter eventually sees it move;
+// without that, a board rebuilt from an unchanged tick would repeat for ever.
+class TVirtualClock final : public TClock {
+public:
+    explicit TVirtualClock(std::uint32_t Start = 0) : Now(Start) {}
+    std::uint32_t GetTickCount() override;
+    void Sleep(std::uint32_t Milliseconds) override;
+    void Advance(std::uint32_t Milliseconds);
+    std::uint32_t Peek() const;
+
+private:
+    std::uint32_t Now;
+    bool ReadSinceSleep = false;
+};

@@ -1,0 +1,210 @@
+#include "TThread.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+// One lock guards the suspension state of every thread object and the queue
+// of synchronised calls: there are few threads and every critical section is
+// a handful of assignments.
+namespace {
+std::mutex Lock;
+std::condition_variable MainWake;   // a call was queued, a thread parked or ended
+std::condition_variable ThreadWake; // a thread was resumed or its call has run
+void (*SyncWakeup)() = nullptr;
+// The thread object whose Execute runs on this thread, if any.
+thread_local const TThread* CurrentThread = nullptr;
+} // namespace
+
+namespace {
+struct TSyncRequest {
+    TThread::TThreadMethod Method;
+    void* Context;
+    TThread* Caller;
+    bool SuspendAfter;
+    bool Done = false;
+    TSyncRequest* Next = nullptr;
+};
+
+// Requests live on the waiting threads' stacks: queueing allocates nothing.
+TSyncRequest* QueueHead = nullptr;
+TSyncRequest* QueueTail = nullptr;
+} // namespace
+
+TThread::TThread(bool CreateSuspended) : SuspendCount(CreateSuspended ? 1 : 0)
+{
+    if (!CreateSuspended) {
+        std::lock_guard Guard(Lock);
+        StartLocked();
+    }
+}
+
+TThread::~TThread() { TerminateAndWait(); }
+
+void TThread::StartLocked()
+{
+    Started = true;
+    Handle = std::thread([this] {
+        CurrentThread = this;
+        Execute();
+        std::lock_guard Guard(Lock);
+        Finished = true;
+        MainWake.notify_all();
+    });
+}
+
+void TThread::Resume()
+{
+    std::lock_guard Guard(Lock);
+    if (SuspendCount == 0)
+        return;
+    if (--SuspendCount == 0) {
+        if (!Started)
+            StartLocked();
+        ThreadWake.notify_all();
+    }
+}
+
+void TThread::Suspend()
+{
+    std::unique_lock Guard(Lock);
+    ++SuspendCount;
+    if (!Started || Finished)
+        return;
+    if (CurrentThread == this) {
+        Guard.unlock();
+        SuspensionPoint();
+        return;
+    }
+    // Wait for the thread to reach its suspension point, serving the
+    // synchronised calls it may be waiting on before it gets there.
+    while (!Parked && !Finished && SuspendCount > 0) {
+        if (QueueHead) {
+            Guard.unlock();
+            CheckSynchronize();
+            Guard.lock();
+        } else {
+            MainWake.wait(Guard);
+        }
+    }
+}
+
+bool TThread::Suspended() const
+{
+    std::lock_guard Guard(Lock);
+    return SuspendCount > 0;
+}
+
+void TThread::Terminate()
+{
+    std::lock_guard Guard(Lock);
+    TerminateRequested = true;
+}
+
+bool TThread::Terminated() const
+{
+    std::lock_guard Guard(Lock);
+    return TerminateRequested;
+}
+
+void TThread::SuspensionPoint()
+{
+    std::unique_lock Guard(Lock);
+    if (SuspendCount == 0)
+        return;
+    Parked = true;
+    MainWake.notify_all();
+    ThreadWake.wait(Guard, [this] { return SuspendCount == 0; });
+    Parked = false;
+}
+
+void TThread::Synchronize(TThreadMethod Method, void* Context)
+{
+    RunSynchronized(Method, Context, false);
+}
+
+void TThread::SynchronizeThenSuspend(TThreadMethod Method, void* Context)
+{
+    RunSynchronized(Method, Context, true);
+}
+
+void TThread::RunSynchronized(TThreadMethod Method, void* Context, bool SuspendAfter)
+{
+    if (CurrentThread != this) {
+        // Already on the main thread: nothing to hand over.
+        Method(Context);
+        if (SuspendAfter) {
+            std::lock_guard Guard(Lock);
+            if (!TerminateRequested && SuspendCount == 0)
+                SuspendCount = 1;
+        }
+        return;
+    }
+    TSyncRequest Request{Method, Context, this, SuspendAfter};
+    void (*Wakeup)();
+    {
+        std::lock_guard Guard(Lock);
+        (QueueTail ? QueueTail->Next : QueueHead) = &Request;
+        QueueTail = &Request;
+        Wakeup = SyncWakeup;
+        MainWake.notify_all();
+    }
+    if (Wakeup)
+        Wakeup();
+    std::unique_lock Guard(Lock);
+    ThreadWake.wait(Guard, [&Request] { return Request.Done; });
+}
+
+bool TThread::CheckSynchronize(int TimeoutMs)
+{
+    std::unique_lock Guard(Lock);
+    if (!QueueHead && TimeoutMs > 0)
+        MainWake.wait_for(Guard, std::chrono::milliseconds(TimeoutMs), [] { return QueueHead != nullptr; });
+    bool RanAny = false;
+    while (TSyncRequest* Request = QueueHead) {
+        QueueHead = Request->Next;
+        if (!QueueHead)
+            QueueTail = nullptr;
+        Guard.unlock();
+        Request->Method(Request->Context);
+        Guard.lock();
+        TThread* Caller = Request->Caller;
+        // Counted as suspended before the main thread goes on to anything else.
+        if (Request->SuspendAfter && !Caller->TerminateRequested && Caller->SuspendCount == 0)
+            Caller->SuspendCount = 1;
+        Request->Done = true;
+        RanAny = true;
+        ThreadWake.notify_all();
+    }
+    return RanAny;
+}
+
+void TThread::SetSynchronizeWakeup(void (*Wakeup)())
+{
+    std::lock_guard Guard(Lock);
+    SyncWakeup = Wakeup;
+}
+
+void TThread::TerminateAndWait()
+{
+    std::unique_lock Guard(Lock);
+    TerminateRequested = true;
+    if (SuspendCount > 0) {
+        SuspendCount = 0;
+        if (!Started)
+            StartLocked();
+        ThreadWake.notify_all();
+    }
+    while (Started && !Finished) {
+        if (QueueHead) {
+            Guard.unlock();
+            CheckSynchronize();
+            Guard.lock();
+        } else {
+            MainWake.wait(Guard);
+        }
+    }
+    Guard.unlock();
+    if (Handle.joinable())
+        Handle.join();
+}

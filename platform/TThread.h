@@ -1,0 +1,65 @@
+#pragma once
+// A thread object in the manner of the classic VCL TThread, on std::thread:
+// created suspended, counted Suspend/Resume, cooperative termination, and
+// Synchronize, which runs a call on the main thread and waits until it ran.
+//
+// The main thread serves synchronised calls in CheckSynchronize. A GUI
+// installs a wake-up (SetSynchronizeWakeup) that posts a queued event whose
+// handler calls CheckSynchronize; tests call CheckSynchronize themselves.
+#include <thread>
+
+class TThread {
+public:
+    using TThreadMethod = void (*)(void* Context);
+
+    explicit TThread(bool CreateSuspended);
+    virtual ~TThread();
+    TThread(const TThread&) = delete;
+    TThread& operator=(const TThread&) = delete;
+
+    // Undoes one Suspend; has no effect on a thread that is not suspended.
+    void Resume();
+    // From the thread itself: suspends it at once. From another thread: the
+    // suspension takes effect at the thread's next SuspensionPoint (between two
+    // turns of its loop); the caller waits for that and keeps serving
+    // synchronised calls meanwhile, so it cannot deadlock with a Synchronize.
+    void Suspend();
+    bool Suspended() const;
+    void Terminate();
+    bool Terminated() const;
+
+    // Runs every queued synchronised call on the calling (main) thread. If none
+    // is queued, waits up to TimeoutMs for one. Returns whether it ran any.
+    static bool CheckSynchronize(int TimeoutMs = 0);
+    // Called (from the thread that synchronises) whenever a call is queued.
+    static void SetSynchronizeWakeup(void (*Wakeup)());
+
+protected:
+    virtual void Execute() = 0;
+
+    // Runs Method(Context) on the main thread and returns when it has run.
+    void Synchronize(TThreadMethod Method, void* Context);
+    // The same, and the thread counts as suspended before the main thread
+    // returns from Method, so a Resume the main thread issues right after it
+    // is never lost. It then parks at its next SuspensionPoint. A terminated
+    // thread never suspends itself, so that waiting for its end always ends.
+    void SynchronizeThenSuspend(TThreadMethod Method, void* Context);
+    // The place between two turns of Execute's loop where a pending
+    // suspension takes effect.
+    void SuspensionPoint();
+    // Terminates the thread, releases every suspension and waits for Execute
+    // to return while serving its synchronised calls. The most derived class
+    // calls it from its destructor, before its own members go away.
+    void TerminateAndWait();
+
+private:
+    void StartLocked();
+    void RunSynchronized(TThreadMethod Method, void* Context, bool SuspendAfter);
+
+    std::thread Handle;
+    int SuspendCount;
+    bool Started = false;
+    bool Parked = false;
+    bool Finished = false;
+    bool TerminateRequested = false;
+};
