@@ -1,0 +1,30 @@
+#include "AppServices.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QMessageBox>
+
+QString ApplicationTitleFor(const QString& ExecutableFileName)
+{
+    QString Title = ExecutableFileName.section(QLatin1Char('.'), 0, 0);
+    if (Title.size() > 1)
+        Title = Title.left(1) + Title.mid(1).toLower();
+    return Title;
+}
+
+QString ApplicationTitle() { return ApplicationTitleFor(QFileInfo(ExecutablePath()).fileName()); }
+
+QString ExecutablePath() { return QCoreApplication::applicationFilePath(); }
+
+void ShowErrorBox(const QString& Message, QWidget* Parent)
+{
+    QMessageBox::critical(Parent, ApplicationTitle(), Message);
+}
+
+void RegisterFontSubstitutes()
+{
+    QFont::insertSubstitutions(QStringLiteral("Century Gothic"), {QStringLiteral("URW Gothic"), QStringLiteral("URW Gothic L")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+}
