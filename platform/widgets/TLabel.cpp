@@ -1,0 +1,53 @@
+#include "TLabel.h"
+
+#include <QPainter>
+
+TLabel::TLabel(QWidget* Parent) : QLabel(Parent) {}
+
+void TLabel::SetCaption(const QString& Caption)
+{
+    if (Caption == text())
+        return;
+    setText(Caption);
+    FitToCaption();
+}
+
+void TLabel::SetAutoSize(bool On)
+{
+    AutoSizing = On;
+    FitToCaption();
+}
+
+void TLabel::SetTransparent(bool On)
+{
+    IsTransparent = On;
+    update();
+}
+
+void TLabel::FitAll(QWidget* Root)
+{
+    for (TLabel* Label : Root->findChildren<TLabel*>())
+        Label->FitToCaption();
+}
+
+void TLabel::FitToCaption()
+{
+    if (!AutoSizing)
+        return;
+    const int Width = fontMetrics().horizontalAdvance(text());
+    QRect Box = geometry();
+    if (alignment() & Qt::AlignRight)
+        Box.setLeft(Box.right() + 1 - Width);
+    else
+        Box.setWidth(Width);
+    setGeometry(Box);
+}
+
+void TLabel::paintEvent(QPaintEvent* Event)
+{
+    if (!IsTransparent && parentWidget()) {
+        QPainter Painter(this);
+        Painter.fillRect(rect(), parentWidget()->palette().color(parentWidget()->backgroundRole()));
+    }
+    QLabel::paintEvent(Event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A caption label in the manner of the classic framework: it sizes itself to
+// its caption (a left-aligned or centred label keeps its left edge, a
+// right-aligned one its right edge), keeps its designed height with the text
+// centred in it, and is either opaque in its parent's colour or transparent.
+#include <QLabel>
+
+class TLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(bool autoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(bool transparent READ Transparent WRITE SetTransparent)
+
+public:
+    explicit TLabel(QWidget* Parent = nullptr);
+
+    // Changes the caption; an unchanged caption costs nothing, as the window
+    // refreshes its running figures on every frame.
+    void SetCaption(const QString& Caption);
+    QString Caption() const { return text(); }
+
+    bool AutoSize() const { return AutoSizing; }
+    void SetAutoSize(bool On);
+    bool Transparent() const { return IsTransparent; }
+    void SetTransparent(bool On);
+
+    // Re-fits every self-sizing label below Root to its caption (after a
+    // layout has been loaded).
+    static void FitAll(QWidget* Root);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    void FitToCaption();
+
+    bool AutoSizing = true;
+    bool IsTransparent = false;
+};
