@@ -24,6 +24,15 @@ void TLabel::SetTransparent(bool On)
     update();
 }
 
+QColor TLabel::FontColor() const { return palette().color(QPalette::WindowText); }
+
+void TLabel::SetFontColor(const QColor& Color)
+{
+    QPalette Colours = palette();
+    Colours.setColor(QPalette::WindowText, Color);
+    setPalette(Colours);
+}
+
 void TLabel::FitAll(QWidget* Root)
 {
     for (TLabel* Label : Root->findChildren<TLabel*>())

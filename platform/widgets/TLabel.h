@@ -9,6 +9,7 @@ class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(bool autoSize READ AutoSize WRITE SetAutoSize)
     Q_PROPERTY(bool transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(QColor fontColor READ FontColor WRITE SetFontColor)
 
 public:
     explicit TLabel(QWidget* Parent = nullptr);
@@ -26,6 +27,9 @@ public:
     // Re-fits every self-sizing label below Root to its caption (after a
     // layout has been loaded).
     static void FitAll(QWidget* Root);
+
+    QColor FontColor() const;
+    void SetFontColor(const QColor& Color);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

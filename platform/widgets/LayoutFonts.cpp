@@ -1,0 +1,27 @@
+#include "LayoutFonts.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+void ApplyOwnHeight(QWidget* Widget)
+{
+    const QVariant Height = Widget->property("fontHeight");
+    if (!Height.isValid())
+        return;
+    QFont Font = Widget->font();
+    Font.setPixelSize(Height.toInt());
+    Widget->setFont(Font);
+}
+
+} // namespace
+
+void ApplyLayoutFontHeights(QWidget* Root)
+{
+    ApplyOwnHeight(Root);
+    // Parents come before their children, so inherited sizes are in place
+    // before a child sets its own.
+    for (QWidget* Child : Root->findChildren<QWidget*>())
+        ApplyOwnHeight(Child);
+}
