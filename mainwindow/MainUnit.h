@@ -1,0 +1,69 @@
+#pragma once
+// The main window: the three screens (game over, title, playing), the
+// hand-over between the window and the engine thread, and the ranking.
+#include <memory>
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "BoardPainter.h"
+#include "GameImages.h"
+#include "Ranking.h"
+#include "VertialField.h"
+#include "ui_MainUnit.h"
+
+class TMainForm : public QWidget, private TRepaintTarget {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* Parent = nullptr);
+    ~TMainForm() override;
+
+    // For tests and benchmarks: the engine, the components, the composed board.
+    TGameThread& Game() { return *GameThread; }
+    const Ui::MainForm& Components() const { return Ui; }
+    const QImage& ComposedBoard() const { return BackBuffer; }
+    const TRanking& Ranks() const { return Ranking; }
+    const QString& RankingFile() const { return RankFileName; }
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormPaint();
+    void FormDestroy();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void BoxGamePaint();
+    void BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
+    // The engine's repaint: runs on this thread while the engine waits.
+    void RepaintMainForm() override;
+
+    void SetUpLayout();
+    void PlaceTitleLetters();
+    void ShowPictures();
+    void ShowLevelTitle(const TGameState& State);
+    void RefreshStatus(const TGameState& State);
+    void BlitBoard(QPainter& Painter) const;
+
+    void AddScore(const TGameState& State);
+    void ShowRanking();
+    void LoadRanking();
+    void SaveRanking();
+
+    Ui::MainForm Ui;
+    TGameImages Images;
+    std::unique_ptr<TBoardPainter> Painter;
+    QImage BackBuffer;
+    QFont BannerFont;
+    QString RankFileName;
+    TRanking Ranking;
+    std::unique_ptr<TGameThread> GameThread;
+    bool Shown = false;
+    bool Closing = false;
+};

@@ -1,0 +1,21 @@
+// Program entry: the modules first (grid, generator), then the application
+// and its main window, the message loop, and the window's end before the
+// modules'.
+#include <QApplication>
+
+#include "AppServices.h"
+#include "MainUnit.h"
+#include "mt19937ar.h"
+
+int main(int argc, char* argv[])
+{
+    SeedGeneratorAtStart();
+    // Pixel art scales by whole factors only.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication Application(argc, argv);
+    RegisterFontSubstitutes();
+    InstallSynchronizeBridge();
+    TMainForm MainForm;
+    MainForm.show();
+    return Application.exec();
+}
