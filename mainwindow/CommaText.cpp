@@ -1,0 +1,87 @@
+#include "CommaText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char Quote = '"';
+constexpr char Comma = ',';
+
+bool IsSeparatorByte(char C)
+{
+    const auto Code = static_cast<unsigned char>(C);
+    return Code >= 1 && Code <= 32;
+}
+
+bool EndsPlainField(char C) { return static_cast<unsigned char>(C) <= 32 || C == Comma; }
+
+bool BreaksLine(char C) { return C == '\0' || C == '\r' || C == '\n'; }
+
+qsizetype SkipSeparators(QByteArrayView Text, qsizetype Pos)
+{
+    while (Pos < Text.size() && IsSeparatorByte(Text[Pos]))
+        ++Pos;
+    return Pos;
+}
+
+// Pos stands on the opening quote; on return it stands after the closing one.
+QByteArray ReadQuotedField(QByteArrayView Text, qsizetype& Pos)
+{
+    QByteArray Field;
+    ++Pos;
+    while (Pos < Text.size()) {
+        const char C = Text[Pos++];
+        if (C == Quote) {
+            if (Pos == Text.size() || Text[Pos] != Quote)
+                return Field;
+            ++Pos;
+        }
+        Field += C;
+    }
+    return Field;
+}
+
+QByteArray ReadPlainField(QByteArrayView Text, qsizetype& Pos)
+{
+    const qsizetype Start = Pos;
+    while (Pos < Text.size() && !EndsPlainField(Text[Pos]))
+        ++Pos;
+    return Text.sliced(Start, Pos - Start).toByteArray();
+}
+
+} // namespace
+
+QList<QByteArray> SplitCommaText(QByteArrayView Line)
+{
+    const qsizetype Nul = Line.indexOf('\0');
+    const QByteArrayView Text = Nul < 0 ? Line : Line.first(Nul);
+    QList<QByteArray> Fields;
+    qsizetype Pos = SkipSeparators(Text, 0);
+    while (Pos < Text.size()) {
+        Fields.append(Text[Pos] == Quote ? ReadQuotedField(Text, Pos) : ReadPlainField(Text, Pos));
+        Pos = SkipSeparators(Text, Pos);
+        if (Pos < Text.size() && Text[Pos] == Comma) {
+            if (Pos + 1 == Text.size())
+                Fields.append(QByteArray());
+            Pos = SkipSeparators(Text, Pos + 1);
+        }
+    }
+    return Fields;
+}
+
+QByteArray QuoteCommaField(QByteArrayView Field)
+{
+    const bool ReadsBackPlain = std::none_of(Field.begin(), Field.end(), [](char C) { return EndsPlainField(C) || C == Quote; });
+    if (ReadsBackPlain)
+        return Field.toByteArray();
+    QByteArray Quoted;
+    Quoted.reserve(Field.size() + 2);
+    Quoted += Quote;
+    for (const char C : Field) {
+        if (C == Quote)
+            Quoted += Quote;
+        Quoted += BreaksLine(C) ? ' ' : C;
+    }
+    Quoted += Quote;
+    return Quoted;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The ranking: the best scores, best first, with the level reached, the
+// moment of entry and how each entry moved since the last snapshot.
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+#include "RankRecord.h"
+
+class QDateTime;
+class QLocale;
+
+class TRanking {
+public:
+    // The status marks of the list rows, numbered as the images that show them.
+    enum TStatusImage { siNew = 0, siSamePlace = 1, siMovedDown = 2 };
+
+    static constexpr int MaxEntries = 10;
+
+    // Replaces the entries by those of the file (none if there is no file),
+    // sorted, with the snapshot taken. A file that exists but cannot be read
+    // gives an empty ranking and the error text, and from then on Save leaves
+    // that file alone. On success the text is empty.
+    [[nodiscard]] QString Load(const QString& FileName);
+    // Writes the entries to the file, replacing it atomically; returns the
+    // error text, empty on success. After a failed Load the file is not
+    // touched: with no entries there is nothing to lose and nothing is said,
+    // with new entries the text says that they were not saved.
+    [[nodiscard]] QString Save(const QString& FileName) const;
+
+    // Enters a game's score if it is greater than 0, dated Now in the
+    // locale's format; the ranking is then sorted and cut to MaxEntries, so a
+    // score below a full ranking is dropped at once. The window refills its
+    // list afterwards.
+    void AddScore(std::int32_t Score, std::int32_t Level, const QDateTime& Now, const QLocale& Locale);
+    // Takes the snapshot the status marks compare with: every entry's
+    // PrevIndex becomes its position.
+    void SaveRankPositions();
+    // Drops the last entries until at most Keep are left.
+    void TrimRanking(int Keep);
+    // The best score, or 0 with no entries.
+    std::int32_t TopScore() const;
+
+    // The mark of the entry at Position: new since the snapshot, in the same
+    // place, or moved down. An entry can move up only by trading places with
+    // one equal in score and date, which the player cannot tell apart from
+    // it; it counts as in the same place. (The sort keeps such entries in
+    // their order, so this does not happen.)
+    TStatusImage StatusImage(int Position) const;
+
+    const std::vector<TRankRecord>& Records() const { return FRecords; }
+
+private:
+    void Sort();
+
+    std::vector<TRankRecord> FRecords;
+    bool FLoadFailed = false;
+};
