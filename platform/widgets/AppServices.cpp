@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QMessageBox>
 
+#include "TThread.h"
+
 QString ApplicationTitleFor(const QString& ExecutableFileName)
 {
     QString Title = ExecutableFileName.section(QLatin1Char('.'), 0, 0);
@@ -27,4 +29,11 @@ void RegisterFontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("Century Gothic"), {QStringLiteral("URW Gothic"), QStringLiteral("URW Gothic L")});
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")});
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+}
+
+void InstallSynchronizeBridge()
+{
+    TThread::SetSynchronizeWakeup([] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { TThread::CheckSynchronize(); }, Qt::QueuedConnection);
+    });
 }

@@ -17,3 +17,6 @@ void ShowErrorBox(const QString& Message, QWidget* Parent = nullptr);
 // Maps "Century Gothic", "Arial" and "Tahoma" to the free fonts that stand in
 // for them here. Call once at start, before any window exists.
 void RegisterFontSubstitutes();
+// Lets threads' synchronised calls reach the GUI thread: each queued call
+// posts an event to the application whose handler runs them.
+void InstallSynchronizeBridge();

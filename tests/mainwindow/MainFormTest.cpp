@@ -1,0 +1,340 @@
+// The real main window driven through its screens by clicks, with the engine
+// on a clock the test steps, checked for what a player sees.
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+#include "BoardFixture.h"
+#include "GatedClock.h"
+#include "AppServices.h"
+#include "MainUnit.h"
+#include "SquareGrid.h"
+
+namespace {
+
+// Nothing in a row or column of three and no move at all, except moving
+// the 4 at row 0, column 1 down into the two 4s of row 1.
+constexpr TBoardText OneMoveBoard = {
+    "14736251",
+    "36441473",
+    "51473625",
+    "73625147",
+    "25147362",
+    "47362514",
+    "62514736",
+    "14736251",
+};
+
+constexpr QRgb DarkRed = qRgb(128, 0, 0);
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetClock(&Clock);
+        QFile::remove(RankPath());
+    }
+
+    void TearDown() override
+    {
+        Close();
+        SetClock(nullptr);
+        QFile::remove(RankPath());
+    }
+
+    static QString RankPath() { return QCoreApplication::applicationFilePath() + QStringLiteral(".dat"); }
+
+    void Open()
+    {
+        Form = std::make_unique<TMainForm>();
+        TGameThread* Engine = &Form->Game();
+        Clock.SetReleaseWhen([Engine] { return Engine->Terminated(); });
+        Form->show();
+    }
+
+    void Close()
+    {
+        Form.reset();
+        Clock.SetReleaseWhen(nullptr);
+        Clock.Open();
+    }
+
+    const Ui::MainForm& Ui() const { return Form->Components(); }
+    TGameState State() const { return Form->Game().ReadState(); }
+
+    // Serves the engine's repaints and the window's events until Done holds.
+    bool PumpUntil(const std::function<bool()>& Done)
+    {
+        for (int Round = 0; Round < 200000; ++Round) {
+            if (Done())
+                return true;
+            TThread::CheckSynchronize(1);
+            QCoreApplication::processEvents();
+        }
+        return Done();
+    }
+
+    // Lets the engine through Count more sleeps and waits until it is held again.
+    void Step(int Count = 1)
+    {
+        const int Target = Clock.Passed() + Count;
+        Clock.Allow(Count);
+        ASSERT_TRUE(PumpUntil([&] { return Clock.Passed() >= Target && Clock.Held(); }));
+    }
+
+    void PlayWithBoard(const TBoardText& Board)
+    {
+        QTest::mouseClick(Ui().SpeedButton2, Qt::LeftButton);
+        SetBoard(Form->Game(), Board); // the engine is suspended on the title screen
+    }
+
+    void Start()
+    {
+        Clock.Hold();
+        QTest::mouseClick(Ui().SpeedButton3, Qt::LeftButton);
+        ASSERT_TRUE(PumpUntil([&] { return Clock.Held(); }));
+    }
+
+    void Release(Qt::MouseButton Button, int X, int Y) { QTest::mouseRelease(Ui().BoxGame, Button, {}, QPoint(X, Y)); }
+
+    void ClickCell(int Row, int Col)
+    {
+        const TRect R = Grid.CellRect(Col, Row);
+        Release(Qt::LeftButton, R.Left + 10, R.Top + 10);
+    }
+
+    QImage CellPixels(int Row, int Col) const
+    {
+        const TRect R = Grid.CellRect(Col, Row);
+        return Form->ComposedBoard().copy(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // What a picture of a list looks like drawn on the white board.
+    static QImage OnWhite(const QImage& Picture)
+    {
+        QImage Expected(Picture.size(), QImage::Format_RGB32);
+        Expected.fill(Qt::white);
+        QPainter(&Expected).drawImage(0, 0, Picture);
+        return Expected;
+    }
+
+    TGatedClock Clock;
+    std::unique_ptr<TMainForm> Form;
+};
+
+TEST_F(MainFormTest, StartsOnTheGameOverScreenOverEverything)
+{
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible(); }));
+    EXPECT_EQ(Form->windowTitle(), "MainForm");
+    EXPECT_EQ(Form->size(), QSize(312, 405));
+    EXPECT_EQ(Form->minimumSize(), Form->maximumSize());
+    EXPECT_EQ(Ui().PnlGameOver->geometry(), QRect(10, 10, 292, 385));
+    EXPECT_TRUE(Ui().PnlTitle->isVisible()); // under the game-over panel, with the game prepared at start
+    EXPECT_EQ(Ui().LblLevel2->text(), "1");
+    EXPECT_EQ(Ui().LblNext2->text(), "5");
+    EXPECT_TRUE(Form->Game().Suspended());
+    EXPECT_EQ(Ui().LstvRank->topLevelItemCount(), 0);
+}
+
+TEST_F(MainFormTest, PlayShowsTheTitleAndTheBoardIgnoresClicksUntilStart)
+{
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    EXPECT_FALSE(Ui().PnlGameOver->isVisible());
+    EXPECT_TRUE(Ui().PnlTitle->isVisible());
+    EXPECT_EQ(Ui().LblLevel2->text(), "1");
+    EXPECT_EQ(State().Score, 0);
+
+    const QString HintBefore = Ui().LblHint->text();
+    ClickCell(3, 3);
+    Release(Qt::RightButton, 100, 100);
+    EXPECT_EQ(State().Selected, NoCell);
+    EXPECT_EQ(Ui().LblHint->text(), HintBefore);
+
+    Start();
+    EXPECT_FALSE(Ui().PnlTitle->isVisible());
+    EXPECT_FALSE(Form->Game().Suspended());
+}
+
+TEST_F(MainFormTest, ReleasesOnTheBoardSelectTheCellUnderThePointer)
+{
+    struct TCase {
+        int X, Y;
+        TCell Expected;
+    };
+    const TCase Cases[] = {
+        {40, 10, {0, 1}}, {10, 40, {1, 0}}, {282, 282, {7, 7}}, {0, 0, {0, 0}},
+        {300, 50, NoCell}, {-3, 50, NoCell}, {50, -3, NoCell}, {50, 283, NoCell},
+    };
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    Start();
+    for (const TCase& Case : Cases) {
+        Release(Qt::LeftButton, 300, 300); // outside: clears any selection
+        ASSERT_EQ(State().Selected, NoCell);
+        Release(Qt::LeftButton, Case.X, Case.Y);
+        EXPECT_EQ(State().Selected, Case.Expected) << Case.X << "," << Case.Y;
+    }
+    // A second release on the same cell deselects it; the middle button does nothing.
+    Release(Qt::LeftButton, 300, 300);
+    ClickCell(2, 2);
+    Release(Qt::MiddleButton, 100, 100);
+    EXPECT_EQ(State().Selected, (TCell{2, 2}));
+    ClickCell(2, 2);
+    EXPECT_EQ(State().Selected, NoCell);
+}
+
+TEST_F(MainFormTest, RightClickShowsTheHintAndKeepsTheSelection)
+{
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    Start();
+    ClickCell(5, 5);
+    Release(Qt::RightButton, 200, 200);
+    EXPECT_EQ(Ui().LblHint->text(), "MOVE (1,2) DOWN");
+    EXPECT_EQ(State().Selected, (TCell{5, 5}));
+}
+
+TEST_F(MainFormTest, TheSelectedCellShowsTheDarkRedSquareAtTheNextRepaint)
+{
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    Start();
+    ClickCell(0, 1);
+    Step();
+    const TRect R = Grid.CellRect(1, 0);
+    const QImage& Board = Form->ComposedBoard();
+    EXPECT_EQ(Board.pixel(R.Left, R.Top), qRgb(0, 0, 0));
+    EXPECT_EQ(Board.pixel(R.Right - 1, R.Bottom - 1), qRgb(0, 0, 0));
+    EXPECT_EQ(Board.pixel(R.Left + 1, R.Top + 1), DarkRed);
+    const TRect Other = Grid.CellRect(0, 0);
+    EXPECT_EQ(Board.pixel(Other.Left + 1, Other.Top + 1), qRgb(255, 255, 255));
+}
+
+TEST_F(MainFormTest, ASwapThatMakesARunShowsTheExcitedAnimalsThenTheBursts)
+{
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    Start();
+    ClickCell(0, 1);
+    ClickCell(1, 1);
+    Step(); // idle: the request is taken up
+    Step(); // the swap
+    Step(); // runs found: shown marked for the removal's long pause
+    ASSERT_EQ(State().Phase, gpRemove);
+    const TGameImages Images;
+    for (int Col = 1; Col <= 3; ++Col)
+        EXPECT_EQ(CellPixels(1, Col), OnWhite(Images.ListIcon.Image(4 + 8))) << Col;
+    EXPECT_EQ(CellPixels(2, 1), OnWhite(Images.ListIcon.Image(State().Cells[2][1])));
+
+    Step(); // removed and credited: bursts where the animals were
+    ASSERT_EQ(State().Phase, gpFall);
+    for (int Col = 1; Col <= 3; ++Col)
+        EXPECT_EQ(CellPixels(1, Col), OnWhite(Images.ListIcon2.Image(0))) << Col;
+    EXPECT_EQ(Ui().LblKind4->text(), "3");
+    EXPECT_EQ(Ui().LblScore->text(), "000000350");
+    EXPECT_EQ(Ui().LblHiScore->text(), "000000350");
+    EXPECT_EQ(Ui().GaugeTimer->PercentDone(), 100);
+}
+
+TEST_F(MainFormTest, AClearedLevelLeadsToTheTitleOfTheNextLevel)
+{
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    for (int Kind = 1; Kind <= KindCount; ++Kind)
+        Form->Game().Collected[Kind] = 5;
+    Start();
+    ClickCell(0, 1);
+    ClickCell(1, 1);
+    Clock.Open();
+    ASSERT_TRUE(PumpUntil([&] { return Ui().PnlTitle->isVisible(); }));
+    EXPECT_TRUE(Form->Game().Suspended());
+    EXPECT_EQ(Ui().LblLevel2->text(), "2");
+    EXPECT_EQ(Ui().LblNext2->text(), "7");
+    const TGameState Cleared = State();
+    EXPECT_EQ(Cleared.Level, 2);
+    EXPECT_GE(Cleared.Score, 350 + 5000);
+    EXPECT_EQ(Ui().ImgBonus2->Picture(), TGameImages().ListIcon.Image(Cleared.BonusKind));
+
+    // The same game goes on.
+    Clock.Hold();
+    QTest::mouseClick(Ui().SpeedButton3, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return Clock.Held(); }));
+    EXPECT_FALSE(Ui().PnlTitle->isVisible());
+    EXPECT_EQ(State().Level, 2);
+    EXPECT_EQ(State().Score, Cleared.Score);
+}
+
+TEST_F(MainFormTest, TimeUpEntersTheScoreMarkedNewOnTheGameOverScreen)
+{
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    Form->Game().Score = 1234;
+    Start();
+    Clock.Open();
+    ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible(); }));
+    EXPECT_TRUE(Form->Game().Suspended());
+    ASSERT_EQ(Ui().LstvRank->topLevelItemCount(), 1);
+    const QTreeWidgetItem* Row = Ui().LstvRank->topLevelItem(0);
+    EXPECT_EQ(Row->text(0), "  1");
+    EXPECT_EQ(Row->text(1), "000001234");
+    EXPECT_EQ(Row->text(2), "01");
+    const QImage Mark = Row->icon(0).pixmap(QSize(25, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(Mark, TGameImages().ImglStatus.Image(0).convertToFormat(QImage::Format_ARGB32));
+
+    // Play again at once: the press right after the game-over repaint counts.
+    QTest::mouseClick(Ui().SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(Ui().PnlTitle->isVisible());
+    EXPECT_EQ(State().Score, 0);
+    EXPECT_EQ(State().Level, 1);
+}
+
+TEST_F(MainFormTest, ClosingInTheMiddleOfTheTimeUpSequenceEndsAndEntersNothing)
+{
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    Form->Game().Score = 777;
+    Form->Game().TimeLeft = -1;
+    Start(); // the first turn finds the time up: held in the sweep's pause
+    Close();
+    QFile File(RankPath());
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_EQ(File.readAll(), QByteArray());
+}
+
+TEST_F(MainFormTest, ClosingWhilePlayingWritesTheRankingWithoutThatGame)
+{
+    {
+        QFile File(RankPath());
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write("5000,3,2024/01/05/09:03:07\r\n");
+    }
+    Open();
+    EXPECT_EQ(Ui().LblHiScore->text(), "000005000");
+    PlayWithBoard(OneMoveBoard);
+    Form->Game().Score = 9999;
+    Start();
+    Clock.Open();
+    Close();
+    QFile File(RankPath());
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_EQ(File.readAll(), QByteArray("5000,3,2024/01/05/09:03:07\r\n"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+    RegisterFontSubstitutes();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

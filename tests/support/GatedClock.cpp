@@ -1,0 +1,66 @@
+#include "GatedClock.h"
+
+#include <chrono>
+
+std::uint32_t TGatedClock::GetTickCount()
+{
+    std::lock_guard Guard(Lock);
+    if (ReadSinceSleep)
+        ++Now;
+    ReadSinceSleep = true;
+    return Now;
+}
+
+void TGatedClock::Sleep(std::uint32_t Milliseconds)
+{
+    std::unique_lock Guard(Lock);
+    Now += Milliseconds;
+    ReadSinceSleep = false;
+    Waiting = true;
+    Wake.notify_all();
+    // Polled in short slices only for the release predicate, which nobody signals.
+    while (Allowance == 0 && !(ReleaseWhen && ReleaseWhen()))
+        Wake.wait_for(Guard, std::chrono::milliseconds(1));
+    Waiting = false;
+    if (Allowance > 0)
+        --Allowance;
+    ++Returned;
+}
+
+void TGatedClock::Hold()
+{
+    std::lock_guard Guard(Lock);
+    Allowance = 0;
+}
+
+void TGatedClock::Allow(int Count)
+{
+    std::lock_guard Guard(Lock);
+    Allowance = Count;
+    Wake.notify_all();
+}
+
+void TGatedClock::Open()
+{
+    std::lock_guard Guard(Lock);
+    Allowance = -1;
+    Wake.notify_all();
+}
+
+int TGatedClock::Passed()
+{
+    std::lock_guard Guard(Lock);
+    return Returned;
+}
+
+bool TGatedClock::Held()
+{
+    std::lock_guard Guard(Lock);
+    return Waiting && Allowance == 0;
+}
+
+void TGatedClock::SetReleaseWhen(std::function<bool()> Predicate)
+{
+    std::lock_guard Guard(Lock);
+    ReleaseWhen = std::move(Predicate);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A virtual clock the test holds the engine with: every Sleep advances the
+// time at once and then waits until the test allows another turn. A test
+// thereby steps the engine one sleep at a time, or lets it run freely.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "Clock.h"
+
+class TGatedClock final : public TClock {
+public:
+    std::uint32_t GetTickCount() override;
+    void Sleep(std::uint32_t Milliseconds) override;
+
+    // No further sleep returns until Allow or Open.
+    void Hold();
+    // Lets Count more sleeps return.
+    void Allow(int Count);
+    void Open();
+    // Sleeps that have returned so far.
+    int Passed();
+    // Whether a sleeper is waiting for the test's permission.
+    bool Held();
+    // A sleeper also wakes once this says so (the engine was told to end).
+    void SetReleaseWhen(std::function<bool()> Predicate);
+
+private:
+    std::mutex Lock;
+    std::condition_variable Wake;
+    std::uint32_t Now = 1000;
+    bool ReadSinceSleep = false;
+    int Allowance = -1; // -1: unlimited
+    int Returned = 0;
+    bool Waiting = false;
+    std::function<bool()> ReleaseWhen;
+};
