@@ -1,12 +1,18 @@
 #include "MainUnit.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 
 #include "AppServices.h"
+#include "Info.h"
 #include "LayoutFonts.h"
+#include "RankFile.h"
+#include "RankView.h"
+#include "BoardInput.h"
 #include "SquareGrid.h"
 #include "TLabel.h"
 
@@ -37,6 +43,7 @@ void TMainForm::SetUpLayout()
     setWindowIcon(Images.MainIcon);
     ShowPictures();
     PlaceTitleLetters();
+    SetRankColumnWidths();
     Ui.BoxGame->SetOnPaint([this](QPainter& P) { BlitBoard(P); });
     Ui.BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
@@ -57,6 +64,15 @@ void TMainForm::ShowPictures()
         Row[Kind - 1]->SetPicture(Images.AnimalPicture(Kind));
     Ui.Image3->SetPicture(Images.AnimalPicture(7));
     Ui.Image4->SetPicture(Images.AnimalPicture(7));
+}
+
+void TMainForm::SetRankColumnWidths()
+{
+    // Designer keeps no per-column widths for a tree widget: the layout
+    // gives them as a list in the "columnWidths" property.
+    const QStringList Widths = Ui.LstvRank->property("columnWidths").toString().split(QLatin1Char(','));
+    for (int Column = 0; Column < Widths.size(); ++Column)
+        Ui.LstvRank->setColumnWidth(Column, Widths[Column].toInt());
 }
 
 void TMainForm::PlaceTitleLetters()
@@ -229,11 +245,17 @@ void TMainForm::AddScore(const TGameState& State)
     ShowRanking();
 }
 
-void TMainForm::ShowRanking() { FillRankList(*Ui.LstvRank, Ranking, Images.ImglStatus); }
+void TMainForm::ShowRanking()
+{
+    QList<QIcon> Marks;
+    for (int Index = 0; Index < Images.ImglStatus.Count(); ++Index)
+        Marks.append(QIcon(QPixmap::fromImage(Images.ImglStatus.Image(Index))));
+    FillRankList(*Ui.LstvRank, Ranking, Marks);
+}
 
 void TMainForm::LoadRanking()
 {
-    RankFileName = RankFileNameFor(ExecutablePath());
+    RankFileName = ChooseRankFileName(ExecutablePath());
     const QString Error = Ranking.Load(RankFileName);
     if (!Error.isEmpty())
         ShowErrorBox(Error, this);

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 #include "BoardFixture.h"
@@ -100,7 +102,13 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Clock.Held(); }));
     }
 
-    void Release(Qt::MouseButton Button, int X, int Y) { QTest::mouseRelease(Ui().BoxGame, Button, {}, QPoint(X, Y)); }
+    // Sent directly: QTest would take the point (0, 0) for the widget's centre.
+    void Release(Qt::MouseButton Button, int X, int Y)
+    {
+        const QPointF At(X, Y);
+        QMouseEvent Event(QEvent::MouseButtonRelease, At, Ui().BoxGame->mapToGlobal(At), Button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Ui().BoxGame, &Event);
+    }
 
     void ClickCell(int Row, int Col)
     {

@@ -179,16 +179,16 @@ TEST_F(MainLayoutTest, CaptionsFontsAndColoursAreTheDesignedOnes)
         QWidget* Widget = Find(Look.Name);
         ASSERT_NE(Widget, nullptr);
         if (Look.Caption) {
-            if (auto* Label = qobject_cast<QLabel*>(Widget))
-                EXPECT_EQ(Label->text(), Look.Caption);
-            else
-                EXPECT_EQ(qobject_cast<QAbstractButton*>(Widget)->text(), Look.Caption);
+            const auto* Label = qobject_cast<QLabel*>(Widget);
+            const QString Caption = Label ? Label->text() : qobject_cast<QAbstractButton*>(Widget)->text();
+            EXPECT_EQ(Caption, Look.Caption);
         }
         EXPECT_EQ(Widget->font().pixelSize(), Look.FontHeight);
         EXPECT_EQ(Widget->font().bold(), Look.Bold);
         EXPECT_EQ(QFontInfo(Widget->font()).family(), QFontInfo(Form->font()).family());
-        if (Look.TextColour)
+        if (Look.TextColour) {
             EXPECT_EQ(Widget->palette().color(QPalette::WindowText).rgb(), *Look.TextColour);
+        }
     }
     EXPECT_TRUE(Find("SpeedButton2")->font().underline());
     EXPECT_TRUE(Find("SpeedButton3")->font().underline());

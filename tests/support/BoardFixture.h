@@ -2,6 +2,7 @@
 // Boards written as eight lines of eight characters: '1'..'7' an animal
 // kind, '.' an empty cell.
 #include <array>
+#include <ostream>
 #include <string_view>
 
 #include "VertialField.h"
@@ -17,3 +18,5 @@ inline void SetBoard(TGameState& State, const TBoardText& Rows)
             State.Marks[Row][Col] = cmNormal;
         }
 }
+
+inline void PrintTo(const TCell& Cell, std::ostream* Out) { *Out << "(" << Cell.Row << ", " << Cell.Col << ")"; }

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# End to end: the real program on a real X server, driven like a player with
+# xdotool: play, start, a few clicks on the board and a hint, then close the
+# window. Afterwards the ranking file must exist beside the program.
+# Usage: play-and-close.sh BRAMBOOLY WM_CLOSE [SCREENSHOT-FOLDER]
+set -euo pipefail
+game=$1 wm_close=$2 shots=${3:-}
+
+work=$(mktemp -d)
+trap 'kill "${game_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$game" "$work/Brambooly"
+
+for display_number in $(seq 70 99); do
+  [ -e "/tmp/.X${display_number}-lock" ] || break
+done
+export DISPLAY=":$display_number"
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp &
+xvfb_pid=$!
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+QT_QPA_PLATFORM=xcb "$work/Brambooly" &
+game_pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^MainForm$' | head -n 1)
+
+# Window-relative clicks: the panels start inside the window's 10-pixel margin.
+click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; sleep 0.3; }
+shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
+
+shot game-over
+click 154 282            # CLICK TO PLAY
+shot title
+click 156 256            # CLICK TO START
+board_x=15 board_y=61    # the board's top-left corner in the window
+for cell in "1 1" "1 2" "3 3" "4 3" "6 5" "6 6"; do
+  read -r col row <<<"$cell"
+  click $((board_x + 3 + col * 35 + 16)) $((board_y + 3 + row * 35 + 16))
+done
+click $((board_x + 100)) $((board_y + 100)) 3   # a hint
+shot playing
+
+"$wm_close" "$window"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then
+  echo "the game did not end after its window was closed" >&2
+  exit 1
+fi
+wait "$game_pid"
+test -f "$work/Brambooly.dat" || { echo "no ranking file after closing" >&2; exit 1; }
+echo "closed cleanly; ranking file written"
