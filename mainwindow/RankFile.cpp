@@ -95,6 +95,20 @@ std::optional<TRankRecord> ReadEntry(QByteArrayView Line)
 
 QString ShownPath(const QString& FileName) { return QDir::toNativeSeparators(FileName); }
 
+// A write that the disk takes only in part reports the part without an
+// error, and the save file would then be committed short. Writing on until
+// all is taken makes the next attempt fail with the reason (a full disk).
+bool WriteWhole(QIODevice& Device, QByteArrayView Text)
+{
+    while (!Text.empty()) {
+        const qint64 Written = Device.write(Text.data(), Text.size());
+        if (Written <= 0)
+            return false;
+        Text = Text.sliced(Written);
+    }
+    return true;
+}
+
 } // namespace
 
 QString RankFileNameFor(const QString& ExecutablePath)
@@ -157,11 +171,8 @@ QString ReadRankFile(const QString& FileName, std::vector<TRankRecord>& Records)
 QString WriteRankFile(const QString& FileName, const std::vector<TRankRecord>& Records)
 {
     QSaveFile File(FileName);
-    if (File.open(QIODevice::WriteOnly)) {
-        File.write(WriteRankText(Records));
-        if (File.commit())
-            return {};
-    }
+    if (File.open(QIODevice::WriteOnly) && WriteWhole(File, WriteRankText(Records)) && File.commit())
+        return {};
     return QStringLiteral("Cannot save the ranking file \"%1\": %2. An earlier ranking file is left as it was.")
         .arg(ShownPath(FileName), File.errorString());
 }
