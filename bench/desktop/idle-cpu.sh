@@ -32,7 +32,7 @@ measure() {  # pid -> "game% xserver%" over $seconds
   sleep "$seconds"
   a1=$(ticks "$1"); x1=$(ticks "$xvfb_pid")
   awk -v a=$((a1 - a0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
-    'BEGIN { printf "%.2f %.2f", 100 * a / hz / s, 100 * x / hz / s }'
+    'BEGIN { printf "%.2f %.2f\n", 100 * a / hz / s, 100 * x / hz / s }'
 }
 
 read -r map_ms game_pid < <(QT_QPA_PLATFORM=xcb "$probe" "$work/Brambooly")
