@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 #include "AppServices.h"
 #include "Info.h"
@@ -243,6 +244,10 @@ void TMainForm::AddScore(const TGameState& State)
 {
     Ranking.AddScore(State.Score, State.Level, QDateTime::currentDateTime(), QLocale());
     ShowRanking();
+    // Written at once as well as at exit, so that no crash or power cut can
+    // take a finished game's score; after the engine's repaint, not inside it.
+    if (State.Score > 0)
+        QTimer::singleShot(0, this, [this] { SaveRanking(); });
 }
 
 void TMainForm::ShowRanking()

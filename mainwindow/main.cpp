@@ -5,6 +5,7 @@
 
 #include "AppServices.h"
 #include "MainUnit.h"
+#include "QuitOnSignals.h"
 #include "mt19937ar.h"
 
 int main(int argc, char* argv[])
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication Application(argc, argv);
     RegisterFontSubstitutes();
     InstallSynchronizeBridge();
+    QuitApplicationOnTerminationSignals();
     TMainForm MainForm;
     MainForm.show();
     return Application.exec();

@@ -47,3 +47,13 @@ fi
 wait "$game_pid"
 test -f "$work/Brambooly.dat" || { echo "no ranking file after closing" >&2; exit 1; }
 echo "closed cleanly; ranking file written"
+
+# Asked to terminate (a logout, Ctrl+C in a terminal), it ends the same way.
+rm "$work/Brambooly.dat"
+QT_QPA_PLATFORM=xcb "$work/Brambooly" &
+game_pid=$!
+xdotool search --sync --onlyvisible --name '^MainForm$' >/dev/null
+kill -TERM "$game_pid"
+wait "$game_pid"
+test -f "$work/Brambooly.dat" || { echo "no ranking file after SIGTERM" >&2; exit 1; }
+echo "terminated cleanly; ranking file written"

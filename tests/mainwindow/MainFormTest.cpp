@@ -295,6 +295,11 @@ TEST_F(MainFormTest, TimeUpEntersTheScoreMarkedNewOnTheGameOverScreen)
     EXPECT_EQ(Row->text(2), "01");
     const QImage Mark = Row->icon(0).pixmap(QSize(25, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(Mark, TGameImages().ImglStatus.Image(0).convertToFormat(QImage::Format_ARGB32));
+    // The finished game's score is on disk at once, not only at exit.
+    ASSERT_TRUE(PumpUntil([&] { return QFile(RankPath()).size() > 0; }));
+    QFile File(RankPath());
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(File.readAll().startsWith("1234,1,"));
 
     // Play again at once: the press right after the game-over repaint counts.
     QTest::mouseClick(Ui().SpeedButton2, Qt::LeftButton);
