@@ -9,6 +9,7 @@ TListView::TListView(QWidget* Parent) : QTreeWidget(Parent)
     setIndentation(0);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setUniformRowHeights(true);
+    setTextElideMode(Qt::ElideNone);
     setFrameShape(QFrame::NoFrame);
     header()->setStretchLastSection(false);
 }
