@@ -1,0 +1,75 @@
+#include "BoardPainter.h"
+
+#include <QPainter>
+
+#include "GameImages.h"
+#include "SquareGrid.h"
+
+namespace {
+constexpr std::int32_t NoMoveBanner = -1;
+constexpr std::int32_t NoBanner = 0;
+} // namespace
+
+TBoardPainter::TBoardPainter(const TSquareGrid& Grid, const TImageList& ListIcon,
+                             const TImageList& ListIcon2)
+    : Grid(Grid), Tiles(Grid, ListIcon, ListIcon2)
+{
+}
+
+void TBoardPainter::SetBannerFont(const QFont& Font) { Banners.SetFont(Font); }
+
+TRect TBoardPainter::BoardRect() const { return {0, 0, Grid.Width(), Grid.Height()}; }
+
+void TBoardPainter::Paint(QImage& BackBuffer, const TGameState& State)
+{
+    Tiles.Prepare(BackBuffer);
+    QPainter DC(&BackBuffer);
+    // Everything but the banner is opaque and replaces what lies below.
+    DC.setCompositionMode(QPainter::CompositionMode_Source);
+    DC.drawImage(0, 0, Tiles.EmptyBoard());
+    DrawCells(DC, State);
+    DC.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const std::int32_t Code = BannerCode(State);
+    if (Code != NoBanner)
+        Banners.Draw(DC, BackBuffer, BoardRect(), Code, BannerText(Code));
+}
+
+void TBoardPainter::DrawCells(QPainter& DC, const TGameState& State) const
+{
+    // Column by column, each from top to bottom.
+    for (std::int32_t Col = 0; Col < Grid.ColCount(); ++Col)
+        for (std::int32_t Row = 0; Row < Grid.RowCount(); ++Row) {
+            const TRect R = Grid.CellRect(Col, Row);
+            const bool Selected = State.Selected.Col == Col && State.Selected.Row == Row;
+            DC.drawImage(R.Left, R.Top, CellTile(State.Cells[Row][Col], State.Marks[Row][Col], Selected));
+        }
+}
+
+const QImage& TBoardPainter::CellTile(std::int32_t Kind, TCellMark Mark, bool Selected) const
+{
+    switch (Mark) {
+    case cmNormal:
+        return Tiles.Animal(Kind, Selected);
+    case cmMatched:
+    case cmSwept:
+        return Tiles.Animal(Kind + TGameImages::ExcitedOffset, Selected);
+    default:
+        return Tiles.Burst(TGameImages::BurstIndex, Selected);
+    }
+}
+
+std::int32_t BannerCode(const TGameState& State)
+{
+    if (State.Phase == gpNoMove)
+        return NoMoveBanner;
+    return State.Chain > 0 ? WrapAdd(State.Chain, 1) : NoBanner;
+}
+
+QString BannerText(std::int32_t Code)
+{
+    if (Code == NoMoveBanner)
+        return QStringLiteral("!!! NO MOVE !!!");
+    if (Code == NoBanner)
+        return QString();
+    return QStringLiteral("CHAIN BONUS X %1").arg(Code);
+}

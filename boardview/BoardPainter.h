@@ -1,0 +1,50 @@
+#pragma once
+// Composes the board into the window's back buffer: white background, grid
+// lines, the selection, one picture per cell chosen by its mark and kind,
+// and the banner of a chain or of a board without moves. Copying the buffer
+// to the screen is the window's.
+//
+// It runs on every visible change, so a frame only copies what is prepared
+// once: the empty board, every cell picture on its background, every banner.
+// Only the board area, Grid.Width() x Grid.Height() from (0, 0), is written.
+#include <cstdint>
+
+#include <QString>
+
+#include "BannerCache.h"
+#include "CellTiles.h"
+#include "GridTypes.h"
+#include "VertialField.h"
+
+class QFont;
+class QImage;
+class QPainter;
+class TImageList;
+class TSquareGrid;
+
+class TBoardPainter {
+public:
+    // ListIcon: the animals by kind (kind + 8 highlighted); ListIcon2: the burst.
+    TBoardPainter(const TSquareGrid& Grid, const TImageList& ListIcon, const TImageList& ListIcon2);
+
+    // The font of the banners (the window's font at its banner size).
+    void SetBannerFont(const QFont& Font);
+
+    void Paint(QImage& BackBuffer, const TGameState& State);
+
+    TRect BoardRect() const;
+
+private:
+    void DrawCells(QPainter& DC, const TGameState& State) const;
+    const QImage& CellTile(std::int32_t Kind, TCellMark Mark, bool Selected) const;
+
+    const TSquareGrid& Grid;
+    TCellTiles Tiles;
+    TBannerCache Banners;
+};
+
+// Which banner a state shows: -1 the no-move banner, 0 none, otherwise the
+// chain multiplier Chain + 1. The no-move banner wins over a chain.
+std::int32_t BannerCode(const TGameState& State);
+// "!!! NO MOVE !!!", "CHAIN BONUS X n" or the empty text.
+QString BannerText(std::int32_t Code);

@@ -1,0 +1,26 @@
+#pragma once
+// The two small value types the grid speaks in: a pixel rectangle whose
+// Right and Bottom lie just outside it, and a pixel point.
+#include <cstdint>
+
+#include "Wrap32.h"
+
+struct TRect {
+    std::int32_t Left;
+    std::int32_t Top;
+    std::int32_t Right;
+    std::int32_t Bottom;
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+struct TPoint {
+    std::int32_t X;
+    std::int32_t Y;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// Moves the rectangle by (DX, DY).
+inline TRect OffsetRect(const TRect& R, std::int32_t DX, std::int32_t DY)
+{
+    return {WrapAdd(R.Left, DX), WrapAdd(R.Top, DY), WrapAdd(R.Right, DX), WrapAdd(R.Bottom, DY)};
+}
