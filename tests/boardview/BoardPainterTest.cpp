@@ -1,0 +1,351 @@
+// The board composition: background, selection, one picture per cell by
+// mark and kind, and the banners.
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QPainter>
+
+#include "BoardInput.h"
+#include "BoardPainter.h"
+#include "GameImages.h"
+#include "OutlinedText.h"
+#include "SquareGrid.h"
+
+namespace {
+
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb Maroon = qRgb(128, 0, 0);
+const QRgb Untouched = qRgb(0, 90, 40);
+
+bool Near(QRgb A, QRgb B, int Tolerance)
+{
+    return std::abs(qRed(A) - qRed(B)) <= Tolerance && std::abs(qGreen(A) - qGreen(B)) <= Tolerance &&
+           std::abs(qBlue(A) - qBlue(B)) <= Tolerance;
+}
+
+const TGameImages& Images()
+{
+    static const TGameImages Loaded;
+    return Loaded;
+}
+
+QFont BannerFont()
+{
+    QFont Font(QStringLiteral("Century Gothic"));
+    Font.setBold(true);
+    Font.setPointSize(18);
+    return Font;
+}
+
+// A state from an ASCII board: a digit is a kind, '.' an empty cell; marks
+// from a second board: '.' normal, 'm' matched, 'r' removed, 's' swept.
+TGameState StateOf(const char* const Kinds[BoardSize], const char* const Marks[BoardSize] = nullptr)
+{
+    TGameState State;
+    for (int Row = 0; Row < BoardSize; ++Row)
+        for (int Col = 0; Col < BoardSize; ++Col) {
+            const char K = Kinds[Row][Col];
+            State.Cells[Row][Col] = K == '.' ? EmptyKind : K - '0';
+            const char M = Marks ? Marks[Row][Col] : '.';
+            State.Marks[Row][Col] = M == 'm' ? cmMatched : M == 'r' ? cmRemoved : M == 's' ? cmSwept : cmNormal;
+        }
+    return State;
+}
+
+const char* const EmptyBoard[BoardSize] = {"........", "........", "........", "........",
+                                           "........", "........", "........", "........"};
+
+class BoardPainterTest : public testing::Test {
+protected:
+    BoardPainterTest() : Painter(BoardGrid, Images().ListIcon, Images().ListIcon2)
+    {
+        BoardGrid.SetLineWidth(3);
+        BoardGrid.SetPenColor(clWhite);
+        BoardGrid.SetCellSize(Images().ListIcon.Width());
+        Painter.SetBannerFont(BannerFont());
+        BackBuffer.fill(Untouched);
+    }
+
+    const QImage& Compose(const TGameState& State)
+    {
+        Painter.Paint(BackBuffer, State);
+        return BackBuffer;
+    }
+
+    // The cell's 32 x 32 as composed.
+    QImage CellPixels(std::int32_t Col, std::int32_t Row) const
+    {
+        const TRect R = BoardGrid.CellRect(Col, Row);
+        return BackBuffer.copy(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+    }
+
+    // What a picture looks like drawn over a background of one colour.
+    static QImage Over(QRgb Background, const QImage& Picture)
+    {
+        QImage Result(Picture.size(), QImage::Format_RGB32);
+        Result.fill(Background);
+        QPainter DC(&Result);
+        DC.drawImage(0, 0, Picture);
+        return Result;
+    }
+
+    TSquareGrid BoardGrid;
+    TBoardPainter Painter;
+    QImage BackBuffer{400, 360, QImage::Format_RGB32};
+};
+
+TEST_F(BoardPainterTest, EmptyBoardIsWhiteAndOnlyTheBoardAreaIsTouched)
+{
+    const QImage& Buffer = Compose(StateOf(EmptyBoard));
+    for (int Y = 0; Y < Buffer.height(); ++Y)
+        for (int X = 0; X < Buffer.width(); ++X)
+            ASSERT_EQ(Buffer.pixel(X, Y), X < 283 && Y < 283 ? White : Untouched) << "at (" << X << ", " << Y << ")";
+}
+
+TEST_F(BoardPainterTest, GridLinesFollowTheGridAsItIsNow)
+{
+    Compose(StateOf(EmptyBoard));
+    BoardGrid.SetPenColor(0x00FF0000); // blue, to see the lines on the white board
+    const QImage& Buffer = Compose(StateOf(EmptyBoard));
+    QImage Expected(Buffer.size(), QImage::Format_RGB32);
+    Expected.fill(Untouched);
+    {
+        QPainter DC(&Expected);
+        DC.fillRect(0, 0, 283, 283, Qt::white);
+        BoardGrid.DrawGrid(DC, 0, 0);
+    }
+    EXPECT_EQ(Buffer.copy(0, 0, 283, 283), Expected.copy(0, 0, 283, 283));
+    EXPECT_EQ(Buffer.pixel(1, 100), qRgb(0, 0, 255));
+}
+
+TEST_F(BoardPainterTest, SelectionIsADarkRedSquareWithABlackFrameAtThatCellOnly)
+{
+    TGameState State = StateOf(EmptyBoard);
+    State.Selected = {1, 6}; // row 1, column 6
+    Compose(State);
+    for (int Col = 0; Col < 8; ++Col)
+        for (int Row = 0; Row < 8; ++Row) {
+            SCOPED_TRACE(testing::Message() << "col " << Col << " row " << Row);
+            const QImage Cell = CellPixels(Col, Row);
+            const bool Selected = Col == 6 && Row == 1;
+            for (int Y = 0; Y < 32; ++Y)
+                for (int X = 0; X < 32; ++X) {
+                    const bool Frame = X == 0 || Y == 0 || X == 31 || Y == 31;
+                    const QRgb Expected = !Selected ? White : Frame ? Black : Maroon;
+                    ASSERT_EQ(Cell.pixel(X, Y), Expected) << "at (" << X << ", " << Y << ")";
+                }
+        }
+    // The lines around the square stay white.
+    const TRect R = BoardGrid.CellRect(6, 1);
+    EXPECT_EQ(BackBuffer.pixel(R.Left - 1, R.Top + 5), White);
+    EXPECT_EQ(BackBuffer.pixel(R.Right, R.Top + 5), White);
+}
+
+TEST_F(BoardPainterTest, SelectedAnimalStandsOnTheSquare)
+{
+    const char* const Kinds[BoardSize] = {"........", "........", "...5....", "........",
+                                          "........", "........", "........", "........"};
+    TGameState State = StateOf(Kinds);
+    State.Selected = {2, 3};
+    Compose(State);
+    QImage Square(32, 32, QImage::Format_RGB32);
+    Square.fill(Black);
+    {
+        QPainter DC(&Square);
+        DC.fillRect(1, 1, 30, 30, ToQColor(clMaroon));
+        DC.drawImage(0, 0, Images().ListIcon.Image(5));
+    }
+    EXPECT_EQ(CellPixels(3, 2), Square);
+}
+
+TEST_F(BoardPainterTest, EachCellShowsThePictureOfItsMarkAndKind)
+{
+    // Column 0 normal, column 1 matched, column 2 swept, column 3 removed;
+    // row r holds kind r (row 0: empty cells).
+    const char* const Kinds[BoardSize] = {"........", "1111....", "2222....", "3333....",
+                                          "4444....", "5555....", "6666....", "7777...."};
+    const char* const Marks[BoardSize] = {".msr....", ".msr....", ".msr....", ".msr....",
+                                          ".msr....", ".msr....", ".msr....", ".msr...."};
+    Compose(StateOf(Kinds, Marks));
+    const TImageList& ListIcon = Images().ListIcon;
+    const QImage& Burst = Images().ListIcon2.Image(0);
+    for (int Kind = 0; Kind <= KindCount; ++Kind) {
+        SCOPED_TRACE(testing::Message() << "kind " << Kind);
+        const int Row = Kind;
+        EXPECT_EQ(CellPixels(0, Row), Over(White, ListIcon.Image(Kind))) << "normal";
+        EXPECT_EQ(CellPixels(1, Row), Over(White, ListIcon.Image(Kind + 8))) << "matched";
+        EXPECT_EQ(CellPixels(2, Row), Over(White, ListIcon.Image(Kind + 8))) << "swept";
+        EXPECT_EQ(CellPixels(3, Row), Over(White, Burst)) << "removed, whatever the kind";
+    }
+    // Empty cells show only the background, however they are marked.
+    const QImage Blank = Over(White, ListIcon.Image(0));
+    for (int Col = 0; Col < 3; ++Col)
+        EXPECT_EQ(CellPixels(Col, 0), Blank) << "col " << Col;
+    EXPECT_NE(Over(White, Burst), Blank);
+}
+
+TEST_F(BoardPainterTest, CellsAreNotTransposed)
+{
+    const char* const Kinds[BoardSize] = {".1......", "........", "........", "........",
+                                          "........", "........", "........", "........"};
+    Compose(StateOf(Kinds));
+    EXPECT_EQ(CellPixels(1, 0), Over(White, Images().ListIcon.Image(1)));
+    EXPECT_EQ(CellPixels(0, 1), Over(White, Images().ListIcon.Image(0)));
+}
+
+TEST(BoardBanner, TextFollowsPhaseAndChain)
+{
+    struct TCase {
+        TGamePhase Phase;
+        std::int32_t Chain;
+        const char* Expected;
+    };
+    const TCase Cases[] = {
+        {gpIdle, 0, ""},
+        {gpCheckChain, 1, "CHAIN BONUS X 2"},
+        {gpFall, 4, "CHAIN BONUS X 5"},
+        {gpNoMove, 0, "!!! NO MOVE !!!"},
+        {gpNoMove, 3, "!!! NO MOVE !!!"},
+        {gpRebuild, 0, ""},
+        {gpIdle, 0x7FFFFFFF, "CHAIN BONUS X -2147483648"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << "phase " << int(Case.Phase) << " chain " << Case.Chain);
+        TGameState State;
+        State.Phase = Case.Phase;
+        State.Chain = Case.Chain;
+        EXPECT_EQ(BannerText(BannerCode(State)), QString::fromLatin1(Case.Expected));
+    }
+}
+
+// The bounding box of the pixels a predicate picks, in the board area.
+template <typename TPick>
+QRect BoundsOf(const QImage& Image, TPick Pick)
+{
+    QRect Bounds;
+    for (int Y = 0; Y < 283; ++Y)
+        for (int X = 0; X < 283; ++X)
+            if (Pick(Image.pixel(X, Y)))
+                Bounds |= QRect(X, Y, 1, 1);
+    return Bounds;
+}
+
+TEST(BoardBanner, OutlinedTextIsBlackWithAWhiteRimCentredOnTheBoard)
+{
+    const QRgb Grey = qRgb(128, 128, 128);
+    QImage Canvas(283, 283, QImage::Format_RGB32);
+    Canvas.fill(Grey);
+    {
+        QPainter DC(&Canvas);
+        DC.setFont(BannerFont());
+        DrawOutlinedText(DC, {0, 0, 283, 283}, QStringLiteral("CHAIN BONUS X 2"));
+    }
+    const QRect Ink = BoundsOf(Canvas, [](QRgb P) { return qGray(P) < 32; });
+    const QRect Rim = BoundsOf(Canvas, [](QRgb P) { return qGray(P) > 224; });
+    ASSERT_FALSE(Ink.isEmpty());
+    ASSERT_GT(Ink.width(), 100) << "a bold 18-point line of text";
+    // Centred: the ink's middle within a pixel and a half of the board's.
+    EXPECT_NEAR((Ink.left() + Ink.right()) / 2.0, 141.0, 1.5);
+    EXPECT_NEAR((Ink.top() + Ink.bottom()) / 2.0, 141.0, 3.0);
+    // The rim reaches two pixels beyond the ink on every side.
+    EXPECT_NEAR(Rim.left(), Ink.left() - 2, 1);
+    EXPECT_NEAR(Rim.right(), Ink.right() + 2, 1);
+    EXPECT_NEAR(Rim.top(), Ink.top() - 2, 1);
+    EXPECT_NEAR(Rim.bottom(), Ink.bottom() + 2, 1);
+}
+
+TEST(BoardBanner, EmptyTextDrawsNothing)
+{
+    QImage Canvas(283, 283, QImage::Format_RGB32);
+    Canvas.fill(Untouched);
+    const QImage Before = Canvas;
+    {
+        QPainter DC(&Canvas);
+        DC.setFont(BannerFont());
+        DrawOutlinedText(DC, {0, 0, 283, 283}, QString());
+    }
+    EXPECT_EQ(Canvas, Before);
+}
+
+TEST_F(BoardPainterTest, BannerIsDrawnOverTheCellsAsIfDrawnDirectly)
+{
+    const char* const Kinds[BoardSize] = {"12345671", "23456712", "34567123", "45671234",
+                                          "56712345", "67123456", "71234567", "12345671"};
+    for (const auto& [Phase, Chain] : {std::pair{gpCheckChain, 1}, std::pair{gpNoMove, 2},
+                                       std::pair{gpCheckChain, 1}}) {
+        SCOPED_TRACE(testing::Message() << "phase " << int(Phase) << " chain " << Chain);
+        TGameState State = StateOf(Kinds);
+        State.Phase = Phase;
+        State.Chain = Chain;
+        const QImage WithBanner = Compose(State);
+
+        TGameState Plain = State;
+        Plain.Phase = gpIdle;
+        Plain.Chain = 0;
+        const QImage WithoutBanner = Compose(Plain);
+        QImage Expected = WithoutBanner;
+        {
+            QPainter DC(&Expected);
+            DC.setFont(BannerFont());
+            DrawOutlinedText(DC, {0, 0, 283, 283}, BannerText(BannerCode(State)));
+        }
+        // Text edges over opaque pixels are blended with gamma correction;
+        // the cached banner reproduces that exactly over white and black and
+        // within a few levels over the animals' colours.
+        int Differing = 0;
+        for (int Y = 0; Y < 283; ++Y)
+            for (int X = 0; X < 283; ++X) {
+                const QRgb Under = WithoutBanner.pixel(X, Y);
+                const int Tolerance = Under == White || Under == Black ? 2 : 24;
+                Differing += !Near(WithBanner.pixel(X, Y), Expected.pixel(X, Y), Tolerance);
+            }
+        EXPECT_EQ(Differing, 0);
+        EXPECT_NE(WithBanner, WithoutBanner);
+    }
+}
+
+TEST_F(BoardPainterTest, DenseBackBufferGetsWholePixelBlocks)
+{
+    BackBuffer = QImage(566, 566, QImage::Format_RGB32);
+    BackBuffer.setDevicePixelRatio(2);
+    TGameState State = StateOf(EmptyBoard);
+    State.Cells[4][2] = 6;
+    State.Selected = {4, 2};
+    Painter.Paint(BackBuffer, State);
+    QImage Square(32, 32, QImage::Format_RGB32);
+    Square.fill(Black);
+    {
+        QPainter DC(&Square);
+        DC.fillRect(1, 1, 30, 30, ToQColor(clMaroon));
+        DC.drawImage(0, 0, Images().ListIcon.Image(6));
+    }
+    const TRect R = BoardGrid.CellRect(2, 4);
+    for (int Y = 0; Y < 64; ++Y)
+        for (int X = 0; X < 64; ++X)
+            ASSERT_EQ(BackBuffer.pixel(2 * R.Left + X, 2 * R.Top + Y), Square.pixel(X / 2, Y / 2))
+                << "at (" << X << ", " << Y << ")";
+}
+
+TEST(BoardInput, ReleasePointGivesTheCellRowFirst)
+{
+    TSquareGrid G;
+    G.SetLineWidth(3);
+    G.SetCellSize(32);
+    struct TCase {
+        std::int32_t X, Y;
+        TCell Expected;
+    };
+    const TCase Cases[] = {
+        {40, 10, {0, 1}},    {10, 40, {1, 0}},   {282, 282, {7, 7}}, {0, 0, {0, 0}},
+        {300, 50, NoCell},   {-3, 50, NoCell},   {50, -3, NoCell},   {50, 283, NoCell},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << "(" << Case.X << ", " << Case.Y << ")");
+        EXPECT_EQ(CellAtPoint(G, Case.X, Case.Y), Case.Expected);
+    }
+}
+
+} // namespace
