@@ -40,12 +40,9 @@ public:
     static constexpr int StripWidth = 111;
     static constexpr int StripHeight = 14;
 
-    static constexpr int EmptyIndex = 0;
+    // Where ListIcon keeps a kind's excited form, and ListIcon2 its burst.
     static constexpr int ExcitedOffset = 8;
     static constexpr int BurstIndex = 0;
-    static constexpr int StatusNew = 0;
-    static constexpr int StatusSame = 1;
-    static constexpr int StatusDown = 2;
 
 private:
     std::array<QImage, KindCount> AnimalPictures;
