@@ -5,7 +5,7 @@ target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/../su
 target_link_libraries(test_support PUBLIC engine platform_core)
 
 foreach(suite MainLayoutTest MainFormTest)
-  add_executable(${suite} ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp)
+  add_executable(${suite} ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/../support/WidgetTestMain.cpp)
   target_link_libraries(${suite} PRIVATE mainform test_support GTest::gtest Qt6::Test)
   # One process per suite: the screens share the ranking file beside the binary.
   add_test(NAME ${suite}.offscreen COMMAND ${suite})
