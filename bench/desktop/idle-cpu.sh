@@ -12,34 +12,29 @@ floor=$build/bench/desktop/sleep_floor
 probe=$build/bench/desktop/map_time
 seconds=${SECONDS_TO_MEASURE:-20}
 
-work=$(mktemp -d)
-trap 'kill "${game_pid:-}" "${floor_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$game" "$work/Brambooly"
+source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
 
-for display_number in $(seq 70 99); do
-  [ -e "/tmp/.X${display_number}-lock" ] || break
-done
-export DISPLAY=":$display_number"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp &
-xvfb_pid=$!
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+work=$(mktemp -d)
+trap 'kill "${game_pid:-}" "${floor_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$game" "$work/Brambooly"
+start_private_x_server
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }   # user + system clock ticks
 hz=$(getconf CLK_TCK)
 measure() {  # pid -> "game% xserver%" over $seconds
   local a0 x0 a1 x1
-  a0=$(ticks "$1"); x0=$(ticks "$xvfb_pid")
+  a0=$(ticks "$1"); x0=$(ticks "$XVFB_PID")
   sleep "$seconds"
-  a1=$(ticks "$1"); x1=$(ticks "$xvfb_pid")
+  a1=$(ticks "$1"); x1=$(ticks "$XVFB_PID")
   awk -v a=$((a1 - a0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
     'BEGIN { printf "%.2f %.2f\n", 100 * a / hz / s, 100 * x / hz / s }'
 }
 
 read -r map_ms game_pid < <(QT_QPA_PLATFORM=xcb "$probe" "$work/Brambooly")
-window=$(xdotool search --sync --onlyvisible --name '^MainForm$' | head -n 1)
-xdotool mousemove --window "$window" 154 282 click 1; sleep 0.5   # CLICK TO PLAY
-xdotool mousemove --window "$window" 156 256 click 1; sleep 0.5   # CLICK TO START
-xdotool mousemove 1000 1000                                        # off the window
+window=$(wait_for_main_window)
+click_in "$window" "${PLAY_BUTTON[@]}"
+click_in "$window" "${START_BUTTON[@]}"
+xdotool mousemove 1000 1000   # off the window: nothing but the clock changes
 read -r game_cpu game_x < <(measure "$game_pid")
 rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$game_pid/status")
 kill "$game_pid"

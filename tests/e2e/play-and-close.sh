@@ -6,31 +6,25 @@
 set -euo pipefail
 game=$1 wm_close=$2 shots=${3:-}
 
-work=$(mktemp -d)
-trap 'kill "${game_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$game" "$work/Brambooly"
+source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
 
-for display_number in $(seq 70 99); do
-  [ -e "/tmp/.X${display_number}-lock" ] || break
-done
-export DISPLAY=":$display_number"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp &
-xvfb_pid=$!
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+work=$(mktemp -d)
+trap 'kill "${game_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$game" "$work/Brambooly"
+start_private_x_server
 
 QT_QPA_PLATFORM=xcb "$work/Brambooly" &
 game_pid=$!
-window=$(xdotool search --sync --onlyvisible --name '^MainForm$' | head -n 1)
+window=$(wait_for_main_window)
 
-# Window-relative clicks: the panels start inside the window's 10-pixel margin.
-click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; sleep 0.3; }
+click() { click_in "$window" "$@"; }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
 shot game-over
-click 154 282            # CLICK TO PLAY
+click "${PLAY_BUTTON[@]}"
 shot title
-click 156 256            # CLICK TO START
-board_x=15 board_y=61    # the board's top-left corner in the window
+click "${START_BUTTON[@]}"
+board_x=${BOARD_ORIGIN[0]} board_y=${BOARD_ORIGIN[1]}
 for cell in "1 1" "1 2" "3 3" "4 3" "6 5" "6 6"; do
   read -r col row <<<"$cell"
   click $((board_x + 3 + col * 35 + 16)) $((board_y + 3 + row * 35 + 16))
@@ -52,7 +46,7 @@ echo "closed cleanly; ranking file written"
 rm "$work/Brambooly.dat"
 QT_QPA_PLATFORM=xcb "$work/Brambooly" &
 game_pid=$!
-xdotool search --sync --onlyvisible --name '^MainForm$' >/dev/null
+wait_for_main_window >/dev/null
 kill -TERM "$game_pid"
 wait "$game_pid"
 test -f "$work/Brambooly.dat" || { echo "no ranking file after SIGTERM" >&2; exit 1; }

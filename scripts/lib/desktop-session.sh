@@ -1,0 +1,31 @@
+# Shared by the end-to-end test and the desktop benchmark: a private X server
+# and the places a player clicks in the main window. Source it from bash.
+
+# Window-relative centres of the buttons; the panels start inside the
+# window's 10-pixel margin.
+PLAY_BUTTON=(154 282)    # CLICK TO PLAY on the game-over panel
+START_BUTTON=(156 256)   # CLICK TO START on the title panel
+BOARD_ORIGIN=(15 61)     # the board's top-left corner
+
+# Starts Xvfb on a free display it chooses itself; sets DISPLAY and XVFB_PID.
+start_private_x_server() {
+  local fifo number
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" &
+  XVFB_PID=$!
+  read -r number <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$number"
+}
+
+# Prints the id of the game's main window once it is shown.
+wait_for_main_window() {
+  xdotool search --sync --onlyvisible --name '^MainForm$' | head -n 1
+}
+
+# Clicks at window-relative (x, y) with a button (1 left, 3 right).
+click_in() {
+  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+  sleep 0.3
+}
