@@ -132,12 +132,11 @@ void TThread::RunSynchronized(TThreadMethod Method, void* Context, bool SuspendA
 {
     if (CurrentThread != this) {
         // Already on the main thread: nothing to hand over.
-        Method(Context);
         if (SuspendAfter) {
             std::lock_guard Guard(Lock);
-            if (!TerminateRequested && SuspendCount == 0)
-                SuspendCount = 1;
+            CountAsSuspendedLocked();
         }
+        Method(Context);
         return;
     }
     TSyncRequest Request{Method, Context, this, SuspendAfter};
@@ -165,18 +164,26 @@ bool TThread::CheckSynchronize(int TimeoutMs)
         QueueHead = Request->Next;
         if (!QueueHead)
             QueueTail = nullptr;
+        if (Request->SuspendAfter)
+            Request->Caller->CountAsSuspendedLocked();
         Guard.unlock();
         Request->Method(Request->Context);
         Guard.lock();
-        TThread* Caller = Request->Caller;
-        // Counted as suspended before the main thread goes on to anything else.
-        if (Request->SuspendAfter && !Caller->TerminateRequested && Caller->SuspendCount == 0)
-            Caller->SuspendCount = 1;
         Request->Done = true;
         RanAny = true;
         ThreadWake.notify_all();
     }
     return RanAny;
+}
+
+// Counted as suspended from before the call runs, not after it: a Resume the
+// call itself issues (a button the repaint shows, pressed at once) or one the
+// main thread issues right after it then undoes this suspension instead of
+// meeting a thread that is not suspended yet.
+void TThread::CountAsSuspendedLocked()
+{
+    if (!TerminateRequested && SuspendCount == 0)
+        SuspendCount = 1;
 }
 
 void TThread::SetSynchronizeWakeup(void (*Wakeup)())

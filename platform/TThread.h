@@ -39,9 +39,9 @@ protected:
 
     // Runs Method(Context) on the main thread and returns when it has run.
     void Synchronize(TThreadMethod Method, void* Context);
-    // The same, and the thread counts as suspended before the main thread
-    // returns from Method, so a Resume the main thread issues right after it
-    // is never lost. It then parks at its next SuspensionPoint. A terminated
+    // The same, and the thread counts as suspended from the moment the main
+    // thread starts Method, so a Resume the main thread issues inside it or
+    // right after it is never lost. It then parks at its next SuspensionPoint. A terminated
     // thread never suspends itself, so that waiting for its end always ends.
     void SynchronizeThenSuspend(TThreadMethod Method, void* Context);
     // The place between two turns of Execute's loop where a pending
@@ -55,6 +55,7 @@ protected:
 private:
     void StartLocked();
     void RunSynchronized(TThreadMethod Method, void* Context, bool SuspendAfter);
+    void CountAsSuspendedLocked();
 
     std::thread Handle;
     int SuspendCount;

@@ -1,0 +1,388 @@
+// The thread stand-in: counted suspension, synchronised calls served by the
+// thread that calls CheckSynchronize, termination and destruction. The test's
+// own thread plays the main thread. Nothing here sleeps: every wait is for
+// a hand-over, bounded only so that a lost one fails instead of hanging.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "TThread.h"
+
+namespace {
+
+constexpr auto HandOverBound = std::chrono::seconds(10);
+constexpr int HandOverBoundMs = 10000;
+
+// What the test thread did and what its calls saw. Guarded by its own lock,
+// so that ThreadSanitizer judges the thread layer's hand-overs and not this.
+struct TRecord {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    int Turns = 0;
+    int FirstCalls = 0;
+    int SecondCalls = 0;
+    int ReturnsAfterTheCallRan = 0;
+    bool ExecuteStarted = false;
+    bool TerminatedAtStart = false;
+    bool ExecuteReturned = false;
+    std::thread::id CallThread;
+
+    template <typename TFn>
+    auto Read(TFn Fn)
+    {
+        std::lock_guard Guard(Lock);
+        return Fn(*this);
+    }
+    template <typename TFn>
+    void Write(TFn Fn)
+    {
+        std::lock_guard Guard(Lock);
+        Fn(*this);
+        Changed.notify_all();
+    }
+    // Waits, serving nothing, until Pred holds; false if it did not within the bound.
+    template <typename TPred>
+    bool WaitFor(TPred Pred)
+    {
+        std::unique_lock Guard(Lock);
+        return Changed.wait_for(Guard, HandOverBound, [&] { return Pred(*this); });
+    }
+};
+
+// A thread whose every turn makes two synchronised calls, so that a test can
+// tell a suspension between turns from one inside a turn. Optionally the
+// second call is the one after which the thread suspends itself.
+class TTurnThread final : public TThread {
+public:
+    explicit TTurnThread(TRecord& Record, bool SuspendAfterTurn = false)
+        : TThread(true), Record(Record), SuspendAfterTurn(SuspendAfterTurn)
+    {
+    }
+    ~TTurnThread() override { TerminateAndWait(); }
+
+    // Run on the serving thread inside the calls; set before the first Resume.
+    std::function<void()> InFirstCall;
+    std::function<void()> InSecondCall;
+
+protected:
+    void Execute() override
+    {
+        Record.Write([this](TRecord& R) {
+            R.ExecuteStarted = true;
+            R.TerminatedAtStart = Terminated();
+        });
+        for (;;) {
+            SuspensionPoint();
+            if (Terminated())
+                break;
+            CallRan = false;
+            Synchronize(&First, this);
+            // No lock of ours between the write on the serving thread and this read.
+            const bool Ran = CallRan;
+            Record.Write([Ran](TRecord& R) { R.ReturnsAfterTheCallRan += Ran; });
+            if (SuspendAfterTurn)
+                SynchronizeThenSuspend(&Second, this);
+            else
+                Synchronize(&Second, this);
+            Record.Write([](TRecord& R) { ++R.Turns; });
+        }
+        Record.Write([](TRecord& R) { R.ExecuteReturned = true; });
+    }
+
+private:
+    static void First(void* Raw)
+    {
+        auto& Self = *static_cast<TTurnThread*>(Raw);
+        Self.CallRan = true;
+        Self.Record.Write([](TRecord& R) {
+            ++R.FirstCalls;
+            R.CallThread = std::this_thread::get_id();
+        });
+        if (Self.InFirstCall)
+            Self.InFirstCall();
+    }
+    static void Second(void* Raw)
+    {
+        auto& Self = *static_cast<TTurnThread*>(Raw);
+        Self.Record.Write([](TRecord& R) { ++R.SecondCalls; });
+        if (Self.InSecondCall)
+            Self.InSecondCall();
+    }
+
+    TRecord& Record;
+    const bool SuspendAfterTurn;
+    bool CallRan = false;
+};
+
+// Serves synchronised calls until Done holds; false if the thread went quiet.
+template <typename TPred>
+bool ServeUntil(TRecord& Record, TPred Done)
+{
+    while (!Record.Read(Done))
+        if (!TThread::CheckSynchronize(HandOverBoundMs))
+            return false;
+    return true;
+}
+
+// Counts the calls queued, told by the thread layer's wake-up, so that a test
+// can act while a call waits unserved. One at a time: the wake-up is global.
+class TQueuedCalls {
+public:
+    TQueuedCalls()
+    {
+        std::lock_guard Guard(Lock);
+        Count = 0;
+        TThread::SetSynchronizeWakeup(&Wakeup);
+    }
+    ~TQueuedCalls() { TThread::SetSynchronizeWakeup(nullptr); }
+    TQueuedCalls(const TQueuedCalls&) = delete;
+    TQueuedCalls& operator=(const TQueuedCalls&) = delete;
+
+    bool WaitUntilQueued(int Calls)
+    {
+        std::unique_lock Guard(Lock);
+        return Changed.wait_for(Guard, HandOverBound, [Calls] { return Count >= Calls; });
+    }
+
+private:
+    static void Wakeup()
+    {
+        std::lock_guard Guard(Lock);
+        ++Count;
+        Changed.notify_all();
+    }
+    static inline std::mutex Lock;
+    static inline std::condition_variable Changed;
+    static inline int Count = 0;
+};
+
+int Turns(TRecord& R) { return R.Turns; }
+
+} // namespace
+
+TEST(Synchronize, RunsOnTheServingThreadAndReturnsOnlyAfterTheCallRan)
+{
+    TRecord Record;
+    TTurnThread Thread(Record);
+    Thread.Resume();
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.Turns >= 5; }));
+    Thread.Suspend(); // between turns: every call's return has been seen
+    Record.Read([](TRecord& R) {
+        EXPECT_EQ(R.CallThread, std::this_thread::get_id());
+        EXPECT_EQ(R.ReturnsAfterTheCallRan, R.FirstCalls);
+        EXPECT_EQ(R.FirstCalls, R.Turns);
+        return 0;
+    });
+}
+
+TEST(Synchronize, CheckSynchronizeTellsWhetherItRanACall)
+{
+    TRecord Record;
+    TTurnThread Thread(Record);
+    EXPECT_FALSE(TThread::CheckSynchronize()) << "nothing is queued by a thread that never ran";
+    Thread.Resume();
+    EXPECT_TRUE(TThread::CheckSynchronize(HandOverBoundMs)) << "waits for the first call and runs it";
+    EXPECT_EQ(Record.Read([](TRecord& R) { return R.FirstCalls; }), 1);
+}
+
+TEST(Suspension, ResumeOfARunningThreadHasNoEffect)
+{
+    TRecord Record;
+    TTurnThread Thread(Record);
+    Thread.Resume();
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.Turns >= 1; }));
+    Thread.Resume(); // not suspended: must not bank a resume
+    Thread.Suspend();
+    EXPECT_TRUE(Thread.Suspended()) << "one Suspend suspends again";
+    EXPECT_FALSE(TThread::CheckSynchronize()) << "a suspended thread queues nothing";
+    Thread.Resume();
+    EXPECT_FALSE(Thread.Suspended());
+    const int Before = Record.Read(Turns);
+    EXPECT_TRUE(ServeUntil(Record, [Before](TRecord& R) { return R.Turns > Before; }));
+}
+
+TEST(Suspension, SuspendAndResumeAreCounted)
+{
+    TRecord Record;
+    TTurnThread Thread(Record);
+    EXPECT_TRUE(Thread.Suspended()) << "created suspended";
+    Thread.Suspend();
+    Thread.Resume();
+    EXPECT_TRUE(Thread.Suspended());
+    EXPECT_FALSE(Record.Read([](TRecord& R) { return R.ExecuteStarted; }));
+    Thread.Resume();
+    EXPECT_FALSE(Thread.Suspended());
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.Turns >= 2; }));
+
+    Thread.Suspend();
+    Thread.Suspend();
+    Thread.Resume();
+    EXPECT_TRUE(Thread.Suspended()) << "two suspensions need two resumes";
+    EXPECT_FALSE(TThread::CheckSynchronize());
+    Thread.Resume();
+    EXPECT_FALSE(Thread.Suspended());
+    const int Before = Record.Read(Turns);
+    EXPECT_TRUE(ServeUntil(Record, [Before](TRecord& R) { return R.Turns > Before; }));
+}
+
+TEST(Suspension, SuspendFromOutsideWaitsForTheTurnToEndAndServesItsCalls)
+{
+    TQueuedCalls Queued;
+    TRecord Record;
+    TTurnThread Thread(Record);
+    Thread.Resume();
+    // The thread now waits in its first call, which nobody has served: the
+    // suspension can take effect only after the turn, and only if Suspend
+    // serves both calls of the turn meanwhile.
+    ASSERT_TRUE(Queued.WaitUntilQueued(1));
+    Thread.Suspend();
+    EXPECT_TRUE(Thread.Suspended());
+    Record.Read([](TRecord& R) {
+        EXPECT_EQ(R.FirstCalls, 1);
+        EXPECT_EQ(R.SecondCalls, 1);
+        EXPECT_EQ(R.Turns, 1) << "suspended between turns, not inside one";
+        return 0;
+    });
+    EXPECT_FALSE(TThread::CheckSynchronize());
+    Thread.Resume();
+    EXPECT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.Turns >= 2; }));
+}
+
+TEST(Termination, TerminateWhileSuspendedTakesEffectOnlyAfterResume)
+{
+    TRecord Record;
+    TTurnThread Thread(Record);
+    Thread.Resume();
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.Turns >= 1; }));
+    Thread.Suspend();
+    Thread.Terminate();
+    EXPECT_TRUE(Thread.Terminated());
+    EXPECT_TRUE(Thread.Suspended());
+    EXPECT_FALSE(Record.Read([](TRecord& R) { return R.ExecuteReturned; })) << "a suspended thread sees nothing";
+    const int TurnsBefore = Record.Read(Turns);
+    Thread.Resume();
+    EXPECT_TRUE(Record.WaitFor([](TRecord& R) { return R.ExecuteReturned; }));
+    EXPECT_EQ(Record.Read(Turns), TurnsBefore) << "no turn runs after termination";
+}
+
+TEST(Destruction, NeverStartedThreadRunsExecuteOnceAndSeesTermination)
+{
+    TRecord Record;
+    { TTurnThread Thread(Record); }
+    Record.Read([](TRecord& R) {
+        EXPECT_TRUE(R.ExecuteStarted);
+        EXPECT_TRUE(R.TerminatedAtStart);
+        EXPECT_TRUE(R.ExecuteReturned);
+        EXPECT_EQ(R.FirstCalls, 0);
+        return 0;
+    });
+}
+
+TEST(Destruction, EndsASuspendedThread)
+{
+    TRecord Record;
+    {
+        TTurnThread Thread(Record);
+        Thread.Resume();
+        ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.Turns >= 1; }));
+        Thread.Suspend();
+        Thread.Suspend();
+    }
+    EXPECT_TRUE(Record.Read([](TRecord& R) { return R.ExecuteReturned; }));
+}
+
+TEST(Destruction, ServesTheCallTheThreadWaitsOnWhileWaitingForItsEnd)
+{
+    TQueuedCalls Queued;
+    TRecord Record;
+    {
+        TTurnThread Thread(Record);
+        Thread.Resume();
+        ASSERT_TRUE(Queued.WaitUntilQueued(1));
+    }
+    Record.Read([](TRecord& R) {
+        EXPECT_TRUE(R.ExecuteReturned);
+        EXPECT_EQ(R.FirstCalls, 1);
+        EXPECT_EQ(R.SecondCalls, 1) << "the turn in progress is finished first";
+        return 0;
+    });
+}
+
+TEST(SynchronizeThenSuspend, ThreadCountsAsSuspendedWhenTheCallReturns)
+{
+    TRecord Record;
+    TTurnThread Thread(Record, true);
+    Thread.Resume();
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.SecondCalls >= 1; }));
+    EXPECT_TRUE(Thread.Suspended());
+    EXPECT_FALSE(TThread::CheckSynchronize());
+    Thread.Resume();
+    EXPECT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.FirstCalls >= 2; })) << "the resume right after was lost";
+}
+
+TEST(SynchronizeThenSuspend, ResumeIssuedInsideTheCallIsNotLost)
+{
+    TRecord Record;
+    TTurnThread Thread(Record, true);
+    bool Resumed = false;
+    Thread.InSecondCall = [&] {
+        if (!Resumed) {
+            Resumed = true;
+            Thread.Resume();
+        }
+    };
+    Thread.Resume();
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.SecondCalls >= 1; }));
+    EXPECT_FALSE(Thread.Suspended());
+    EXPECT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.FirstCalls >= 2; })) << "the resume inside the call was lost";
+}
+
+TEST(SynchronizeThenSuspend, SuspendFromOutsideMeanwhileNeedsOnlyOneResume)
+{
+    TQueuedCalls Queued;
+    TRecord Record;
+    TTurnThread Thread(Record, true);
+    Thread.Resume();
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.FirstCalls >= 1; }));
+    ASSERT_TRUE(Queued.WaitUntilQueued(2)); // the call after which it suspends itself
+    Thread.Suspend();
+    EXPECT_EQ(Record.Read([](TRecord& R) { return R.SecondCalls; }), 1);
+    EXPECT_TRUE(Thread.Suspended());
+    Thread.Resume();
+    EXPECT_FALSE(Thread.Suspended());
+    EXPECT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.FirstCalls >= 2; }));
+}
+
+TEST(SynchronizeThenSuspend, TerminatedThreadDoesNotSuspendItself)
+{
+    // Terminated in the middle of its turn, before the call after which it
+    // would suspend itself: it must end without a Resume, or waiting for its
+    // end would never end.
+    TRecord Record;
+    TTurnThread Thread(Record, true);
+    Thread.InFirstCall = [&] { Thread.Terminate(); };
+    Thread.Resume();
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.SecondCalls >= 1; }));
+    EXPECT_FALSE(Thread.Suspended());
+    EXPECT_TRUE(Record.WaitFor([](TRecord& R) { return R.ExecuteReturned; })) << "a terminated thread parked itself";
+}
+
+TEST(SynchronizeThenSuspend, TerminatedDuringTheLastCallEndsWhenDestroyed)
+{
+    // It counted as suspended before the termination, so it waits like any
+    // suspended thread; destruction resumes it.
+    TRecord Record;
+    {
+        TTurnThread Thread(Record, true);
+        Thread.InSecondCall = [&] { Thread.Terminate(); };
+        Thread.Resume();
+        ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.SecondCalls >= 1; }));
+        EXPECT_TRUE(Thread.Suspended());
+    }
+    EXPECT_TRUE(Record.Read([](TRecord& R) { return R.ExecuteReturned; }));
+    EXPECT_EQ(Record.Read([](TRecord& R) { return R.FirstCalls; }), 1);
+}
