@@ -254,7 +254,7 @@ void TMainForm::ShowRanking()
 {
     QList<QIcon> Marks;
     for (int Index = 0; Index < Images.ImglStatus.Count(); ++Index)
-        Marks.append(QIcon(QPixmap::fromImage(Images.ImglStatus.Image(Index))));
+        Marks.append(QIcon(Images.ImglStatus.Pixmap(Index, devicePixelRatioF())));
     FillRankList(*Ui.LstvRank, Ranking, Marks);
 }
 
