@@ -1,0 +1,368 @@
+#include "Info.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+#include "AppServices.h"
+#include "InfoSettings.h"
+#include "LayoutFonts.h"
+#include "ShellLinks.h"
+#include "SizeFormat.h"
+#include "SystemInfo.h"
+#include "TLabel.h"
+#include "TaskbarButtons.h"
+#include "VersionInfo.h"
+#include "ui_Info.h"
+
+namespace {
+
+constexpr int Timer1Interval = 500;
+
+QString Setting(std::string_view Value) { return QString::fromUtf8(Value.data(), qsizetype(Value.size())); }
+
+QString VersionValue(const char* Key)
+{
+    QString Value;
+    GetVersionInfoValue(QString::fromLatin1(Key), ExecutablePath(), Value);
+    return Value;
+}
+
+QString ExecutableFileName() { return QFileInfo(ExecutablePath()).fileName(); }
+
+QString ExecutableFolder()
+{
+    const QString Folder = QFileInfo(ExecutablePath()).absolutePath();
+    return Folder.endsWith(u'/') ? Folder : Folder + u'/';
+}
+
+// The window the info window belongs to: the active one (the main window,
+// whose button opened it), or the first one on screen when none is active,
+// as on a display without a window manager.
+QWidget* OwnerWindow()
+{
+    if (QWidget* Active = QApplication::activeWindow())
+        return Active;
+    for (QWidget* Widget : QApplication::topLevelWidgets())
+        if (Widget->isVisible() && Widget->windowType() == Qt::Window)
+            return Widget;
+    return nullptr;
+}
+
+// The program gives its icon to its main window; a window without an icon
+// of its own shows the application's.
+QIcon ApplicationIcon()
+{
+    const QWidget* Owner = OwnerWindow();
+    return Owner ? Owner->windowIcon() : QApplication::windowIcon();
+}
+
+QString WithoutFirstMicrosoft(QString Text)
+{
+    const qsizetype At = Text.indexOf(QLatin1String("Microsoft "));
+    if (At >= 0)
+        Text.remove(At, qsizetype(sizeof("Microsoft ") - 1));
+    return Text;
+}
+
+// The subject names the executable; it is percent-encoded so that a '&', '#'
+// or '?' in a renamed file cannot add fields (an attachment, say) to the mail.
+QString MailLink(const QString& Address, const QString& FileName)
+{
+    const QString Subject = QStringLiteral("from [%1] user").arg(FileName);
+    return QStringLiteral("mailto:") + Address + QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(Subject));
+}
+
+std::int64_t Widened(std::uint64_t Count)
+{
+    return std::int64_t(std::min<std::uint64_t>(Count, std::numeric_limits<std::int64_t>::max()));
+}
+
+QString Kilobytes(std::uint64_t Count) { return FormatByteSize(suKilobytes, Widened(Count)); }
+
+QString Line(const char* Format, std::uint64_t Value, std::uint64_t Peak)
+{
+    return QString::fromLatin1(Format).arg(Kilobytes(Value), Kilobytes(Peak));
+}
+
+// The top-level windows of the program other than Form.
+QList<QWindow*> ProgramWindows(const QWidget* Form)
+{
+    QList<QWindow*> Windows;
+    for (QWidget* Widget : QApplication::topLevelWidgets()) {
+        const Qt::WindowType Type = Widget->windowType();
+        if (Widget != Form && Widget->isVisible() && Widget->windowHandle() && (Type == Qt::Window || Type == Qt::Dialog))
+            Windows.append(Widget->windowHandle());
+    }
+    return Windows;
+}
+
+} // namespace
+
+void ShowInfoWindow()
+{
+    QWidget* const Owner = OwnerWindow();
+    const auto Form = std::make_unique<TInfoForm>();
+    // Kept above its owner and off the taskbar by the window manager, the
+    // way an owned window is; the owner does not own the object.
+    if (Owner && Owner->windowHandle()) {
+        Form->winId();
+        Form->windowHandle()->setTransientParent(Owner->windowHandle());
+    }
+    Form->exec();
+}
+
+TInfoForm::TInfoForm(TFigureSource Figures) : Ui(std::make_unique<Ui::InfoForm>()), Figures(std::move(Figures))
+{
+    SetUpLayout();
+    FormCreate();
+}
+
+TInfoForm::~TInfoForm() = default;
+
+void TInfoForm::SetUpLayout()
+{
+    Ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    // The window never erases its background: the panel covers it.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    ApplyLayoutFontHeights(this);
+    // The description is Japanese: the layout's Tahoma for its Latin letters,
+    // a Japanese face for the rest.
+    QFont DescriptionFont = Ui->LblFileDescription->font();
+    DescriptionFont.setFamilies({DescriptionFont.family(), QStringLiteral("IPAGothic")});
+    Ui->LblFileDescription->setFont(DescriptionFont);
+    Ui->lblComment->setText(Setting(InfoSettings::CreditNote));
+    Ui->lblURL->setText(Setting(InfoSettings::HomePage));
+    Ui->lblMail->setText(Setting(InfoSettings::MailAddress));
+    Ui->Label1->setText(QStringLiteral("(%1)").arg(Setting(InfoSettings::Handle)));
+    // The hint only carries the search address; the window never shows it.
+    Ui->Label1->setToolTip(Setting(InfoSettings::SearchAddress));
+    TLabel::FitAll(this);
+    setFixedSize(size());
+    ConnectClicks();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(Timer1Interval);
+    connect(Timer1, &QTimer::timeout, this, &TInfoForm::Timer1Timer);
+    Timer1->start();
+}
+
+void TInfoForm::ConnectClicks()
+{
+    ClickHandlers = {
+        {Ui->LblExeName, &TInfoForm::LblExeNameClick},
+        {Ui->lblURL, &TInfoForm::lblURLClick},
+        {Ui->Label1, &TInfoForm::Label1Click},
+        {Ui->lblMail, &TInfoForm::lblMailClick},
+        {Ui->LblLaunchOnDesktop, &TInfoForm::LblLaunchOnStartupClick},
+        {Ui->LblLaunchOnStartup, &TInfoForm::LblLaunchOnStartupClick},
+        {Ui->LblLaunchOnSendTo, &TInfoForm::LblLaunchOnStartupClick},
+        {Ui->LblOpenFolderIn, &TInfoForm::LblOpenStartupClick},
+        {Ui->LblOpenStartup, &TInfoForm::LblOpenStartupClick},
+        {Ui->LblOpenSendTo, &TInfoForm::LblOpenStartupClick},
+    };
+    // Every child of the panel is watched: for clicks, for hints that must
+    // not show, and for size changes the panel follows.
+    for (QWidget* Child : Ui->PnlBack->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        Child->installEventFilter(this);
+}
+
+void TInfoForm::FormCreate()
+{
+    SetInfoCaption(this);
+    Ui->LblFileDescription->SetCaption(VersionValue("FileDescription"));
+    Ui->LblExeName->SetCaption(ExecutableFileName());
+    ProgramIcon = ApplicationIcon();
+    Ui->AppIcon->SetPicture(ProgramIcon.pixmap(Ui->AppIcon->size(), 1.0).toImage());
+    UpdateStatus();
+    Ui->LblOsVersion->SetCaption(WithoutFirstMicrosoft(GetOSVersionText()));
+    Ui->LblExeVersion->SetCaption(QStringLiteral("Ver.") + VersionValue("FileVersion"));
+    AutoSizing = true;
+    CenterOnWorkArea(this);
+}
+
+void TInfoForm::FormShow() { TaskbarHider = std::make_unique<TTaskbarButtonHider>(ProgramWindows(this) << windowHandle()); }
+
+void TInfoForm::FormPaint()
+{
+    QPainter Canvas(this);
+    Canvas.setBrush(Qt::black);
+    Canvas.drawRect(QRect(pos(), size()).adjusted(0, 0, -1, -1));
+}
+
+void TInfoForm::FormKeyDown() { close(); }
+
+void TInfoForm::Timer1Timer()
+{
+    Timer1->stop();
+    UpdateStatus();
+    Timer1->start();
+}
+
+void TInfoForm::UpdateStatus()
+{
+    const TStatusFigures F = Figures();
+    Ui->LblPhys->SetCaption(Line("Free Physical Memory:%1; Total:%2", F.AvailPhys, F.TotalPhys));
+    Ui->LblPageFile->SetCaption(Line("Free Paging File:%1; Total:%2", F.AvailPageFile, F.TotalPageFile));
+    Ui->LblVirtual->SetCaption(Line("Free Virtual Memory:%1; Total:%2", F.AvailVirtual, F.TotalVirtual));
+    Ui->LblWorkingSetSize->SetCaption(Line("Memory Usage:%1; Peak:%2", F.WorkingSetSize, F.PeakWorkingSetSize));
+    Ui->LblPageFaultCount->SetCaption(QStringLiteral("Page Fault:") + FormatByteSize(suNumber, Widened(F.PageFaultCount)));
+    Ui->LblPagefileUsage->SetCaption(Line("Pagefile Usage:%1; Peak:%2", F.PagefileUsage, F.PeakPagefileUsage));
+    Ui->LblPagedPoolUsage->SetCaption(Line("Paged Pool Usage:%1; Peak:%2", F.PagedPoolUsage, F.PeakPagedPoolUsage));
+    Ui->LblNonPagedPoolUsage->SetCaption(
+        Line("NonPaged Pool Usage:%1; Peak:%2", F.NonPagedPoolUsage, F.PeakNonPagedPoolUsage));
+    Ui->LblProcessTime->SetCaption(QStringLiteral("Kernel:%1; User:%2; Process:%3")
+                                       .arg(FormatSeconds(F.KernelSeconds), FormatSeconds(F.UserSeconds),
+                                            FormatSeconds(F.ProcessSeconds)));
+}
+
+void TInfoForm::LblExeNameClick(QObject*) { ShowFileProperties(ExecutablePath()); }
+
+void TInfoForm::lblURLClick(QObject*) { ShellOpen(Ui->lblURL->text()); }
+
+void TInfoForm::Label1Click(QObject* Sender)
+{
+    if (const auto* Label = qobject_cast<QWidget*>(Sender))
+        ShellOpen(Label->toolTip());
+}
+
+void TInfoForm::lblMailClick(QObject*) { ShellOpen(MailLink(Ui->lblMail->text(), ExecutableFileName())); }
+
+void TInfoForm::LblLaunchOnStartupClick(QObject* Sender)
+{
+    QString Folder;
+    if (Sender == Ui->LblLaunchOnDesktop)
+        Folder = GetDesktopFolder();
+    else if (Sender == Ui->LblLaunchOnStartup)
+        Folder = GetStartupFolder();
+    else if (Sender == Ui->LblLaunchOnSendTo)
+        Folder = GetSendToFolder();
+    else
+        return;
+    const QString Program = ExecutablePath();
+    try {
+        CreateShortcut(Program, Folder, LinkNameOf(Program), SaveProgramIcon(ProgramIcon));
+    } catch (const std::runtime_error& Error) {
+        // Shown the way the framework showed an error leaving a handler; the window stays open.
+        ShowErrorBox(QString::fromUtf8(Error.what()), this);
+    }
+}
+
+void TInfoForm::LblOpenStartupClick(QObject* Sender)
+{
+    if (Sender == Ui->LblOpenFolderIn)
+        ShellOpen(ExecutableFolder());
+    else if (Sender == Ui->LblOpenStartup)
+        ShellOpen(GetStartupFolder());
+    else if (Sender == Ui->LblOpenSendTo)
+        ShellOpen(GetSendToFolder());
+}
+
+// Key preview: every key reaches the window before any control.
+bool TInfoForm::event(QEvent* Event)
+{
+    if (Event->type() == QEvent::KeyPress) {
+        FormKeyDown();
+        return true;
+    }
+    return QDialog::event(Event);
+}
+
+bool TInfoForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::ToolTip:
+        return true;
+    case QEvent::Resize:
+        if (AutoSizing && Shown)
+            FitToContents();
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto* Release = static_cast<QMouseEvent*>(Event);
+        const auto Handler = ClickHandlers.find(Watched);
+        const auto* Label = static_cast<QWidget*>(Watched);
+        if (Release->button() == Qt::LeftButton && Handler != ClickHandlers.end() &&
+            Label->rect().contains(Release->position().toPoint())) {
+            (this->*(Handler->second))(Watched);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
+void TInfoForm::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    if (Event->spontaneous())
+        return;
+    Shown = true;
+    FormShow();
+    if (AutoSizing)
+        FitToContents();
+}
+
+void TInfoForm::hideEvent(QHideEvent* Event)
+{
+    QDialog::hideEvent(Event);
+    if (Event->spontaneous())
+        return;
+    Shown = false;
+    // The program's taskbar button comes back with the window's closing.
+    TaskbarHider.reset();
+}
+
+void TInfoForm::paintEvent(QPaintEvent*) { FormPaint(); }
+
+// The box of the panel's visible children comes to lie one border width
+// inside the panel, the panel fits that box, and the window's client area
+// fits the panel. The window keeps its top-left corner.
+void TInfoForm::FitToContents()
+{
+    QWidget* const Panel = Ui->PnlBack;
+    const int Border = Panel->property("borderWidth").toInt();
+    const QList<QWidget*> Children = Panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QRect Box;
+    for (const QWidget* Child : Children)
+        if (Child->isVisibleTo(Panel))
+            Box |= Child->geometry();
+    if (Box.isEmpty())
+        return;
+    const QPoint Shift = QPoint(Border, Border) - Box.topLeft();
+    for (QWidget* Child : Children)
+        Child->move(Child->pos() + Shift);
+    Panel->setGeometry(0, 0, Box.width() + 2 * Border, Box.height() + 2 * Border);
+    setFixedSize(Panel->size());
+}
+
+void SetInfoCaption(QWidget* Form)
+{
+    Form->setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + QStringLiteral("Ver.") + VersionValue("FileVersion") +
+                         u' ' + Form->objectName());
+}
+
+void CenterOnWorkArea(QWidget* Form)
+{
+    if (const QScreen* Screen = QGuiApplication::primaryScreen())
+        Form->move(CenteredTopLeft(Screen->availableGeometry(), Form->frameGeometry().size()));
+}
+
+QPoint CenteredTopLeft(const QRect& WorkArea, const QSize& WindowSize)
+{
+    return {WorkArea.left() + (WorkArea.width() - WindowSize.width()) / 2,
+            WorkArea.top() + (WorkArea.height() - WindowSize.height()) / 2};
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The info window: who and what the program is, the system it runs on, the
+// machine's memory and the program's own process figures refreshed twice a
+// second, and two shell actions (a desktop shortcut, the program's folder).
+#include <QDialog>
+#include <QIcon>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "StatusFigures.h"
+
+namespace Ui {
+class InfoForm;
+}
+class QTimer;
+class TTaskbarButtonHider;
+
+// Builds the info window, shows it modally until it is closed and destroys
+// it, also when the modal showing ends with an error.
+void ShowInfoWindow();
+
+class TInfoForm : public QDialog {
+    Q_OBJECT
+
+public:
+    using TFigureSource = std::function<TStatusFigures()>;
+
+    // Figures supplies the status lines' figures on every refresh.
+    explicit TInfoForm(TFigureSource Figures = ReadStatusFigures);
+    ~TInfoForm() override;
+
+    // The window's handlers, named after their component and event; public
+    // so that they can be driven directly.
+    void FormCreate();
+    void FormShow();
+    void FormPaint();
+    void FormKeyDown();
+    void Timer1Timer();
+    void UpdateStatus();
+    void LblExeNameClick(QObject* Sender);
+    void lblURLClick(QObject* Sender);
+    void Label1Click(QObject* Sender);
+    void lblMailClick(QObject* Sender);
+    void LblLaunchOnStartupClick(QObject* Sender);
+    void LblOpenStartupClick(QObject* Sender);
+
+protected:
+    bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    using THandler = void (TInfoForm::*)(QObject*);
+
+    void SetUpLayout();
+    void ConnectClicks();
+    void FitToContents();
+
+    std::unique_ptr<Ui::InfoForm> Ui;
+    QTimer* Timer1;
+    TFigureSource Figures;
+    QIcon ProgramIcon;
+    std::map<QObject*, THandler> ClickHandlers;
+    // Set at creation: from then on the panel and the window fit their
+    // contents whenever the window is shown or a line changes its size.
+    bool AutoSizing = false;
+    bool Shown = false;
+    std::unique_ptr<TTaskbarButtonHider> TaskbarHider;
+};
+
+// Caption: the application's title, " - ", "Ver." with the executable's file
+// version, a blank and the window's name ("Brambooly - Ver.0.7.6.23 InfoForm").
+void SetInfoCaption(QWidget* Form);
+// Centres the window on the primary screen's work area at its current size.
+void CenterOnWorkArea(QWidget* Form);
+// The top-left corner that centres a window of WindowSize in WorkArea, each
+// offset halved with truncation toward zero.
+QPoint CenteredTopLeft(const QRect& WorkArea, const QSize& WindowSize);

@@ -1,0 +1,115 @@
+#include "ShellLinks.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+#include "DesktopEntry.h"
+
+namespace {
+
+// The argument the classic shortcut passed; the program never reads it.
+const QString ShortcutArguments = QStringLiteral("/starup");
+
+constexpr int ProgramIconSize = 32;
+
+// An address names its scheme before a colon; a path starts with a slash.
+bool IsAddress(const QString& Target) { return !Target.startsWith(u'/') && !QUrl(Target).scheme().isEmpty(); }
+
+QString WithoutTrailingSlash(const QString& Path) { return Path.isEmpty() ? Path : QDir::cleanPath(Path); }
+
+[[noreturn]] void ThrowWriteError(const QFileDevice& File) { throw std::runtime_error(File.errorString().toStdString()); }
+
+// Readable means runnable too: a desktop entry is trusted only when executable.
+QFileDevice::Permissions Executable(QFileDevice::Permissions Permissions)
+{
+    if (Permissions & QFileDevice::ReadOwner)
+        Permissions |= QFileDevice::ExeOwner;
+    if (Permissions & QFileDevice::ReadGroup)
+        Permissions |= QFileDevice::ExeGroup;
+    if (Permissions & QFileDevice::ReadOther)
+        Permissions |= QFileDevice::ExeOther;
+    return Permissions;
+}
+
+} // namespace
+
+void ShellOpen(const QString& Target)
+{
+    const QUrl Url = IsAddress(Target) ? QUrl(Target, QUrl::TolerantMode) : QUrl::fromLocalFile(Target);
+    QDesktopServices::openUrl(Url);
+}
+
+bool ShowFileProperties(const QString& FileName)
+{
+    QDBusConnection Bus = QDBusConnection::sessionBus();
+    if (!Bus.isConnected())
+        return false;
+    QDBusMessage Request =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
+    // The file's address, and no start-up notification id.
+    Request << QStringList{QUrl::fromLocalFile(FileName).toString()} << QString();
+    // Sent without waiting: the bus starts a file manager if one is
+    // installed, and an error answer when there is none is dropped.
+    return Bus.send(Request);
+}
+
+QString GetSpecialFolderPath(int Folder)
+{
+    switch (Folder) {
+    case SpecialFolderDesktop:
+        return WithoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    case SpecialFolderStartup:
+        return WithoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                    QStringLiteral("/autostart"));
+    case SpecialFolderSendTo:
+        return WithoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                    QStringLiteral("/applications"));
+    default:
+        return {};
+    }
+}
+
+QString GetStartupFolder() { return GetSpecialFolderPath(SpecialFolderStartup); }
+QString GetSendToFolder() { return GetSpecialFolderPath(SpecialFolderSendTo); }
+QString GetDesktopFolder() { return GetSpecialFolderPath(SpecialFolderDesktop); }
+
+QString LinkNameOf(const QString& ProgramPath) { return QFileInfo(ProgramPath).completeBaseName(); }
+
+void CreateShortcut(const QString& Target, const QString& Folder, const QString& LinkName, const QString& IconFile)
+{
+    const TDesktopEntry Entry{LinkName, Target, {ShortcutArguments}, QFileInfo(Target).absolutePath(), IconFile};
+    // An unresolved folder must not turn into the current directory.
+    if (Folder.isEmpty())
+        throw std::runtime_error(std::system_category().message(ENOENT));
+    const QString LinkFile = QDir(Folder).filePath(LinkName + QStringLiteral(".desktop"));
+    QSaveFile File(LinkFile);
+    if (!File.open(QIODevice::WriteOnly))
+        ThrowWriteError(File);
+    File.write(DesktopEntryText(Entry).toUtf8());
+    if (!File.commit())
+        ThrowWriteError(File);
+    QFile Written(LinkFile);
+    if (!Written.setPermissions(Executable(Written.permissions())))
+        ThrowWriteError(Written);
+}
+
+QString SaveProgramIcon(const QIcon& Icon)
+{
+    const QString Folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/icons/hicolor/%1x%1/apps").arg(ProgramIconSize);
+    const QString IconFile = Folder + QStringLiteral("/brambooly.png");
+    if (Icon.isNull() || !QDir().mkpath(Folder) || !Icon.pixmap(ProgramIconSize).save(IconFile, "PNG"))
+        return {};
+    return IconFile;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The machine's memory figures and the program's own process figures, as the
+// info window's status lines show them. The lines were made for Windows'
+// counters; on Linux each is filled from its nearest counterpart:
+//
+//   physical memory, free / total   MemAvailable / MemTotal of /proc/meminfo
+//   paging file, free / total       CommitLimit less Committed_AS (never below
+//                                   zero) / CommitLimit: the commit charge
+//                                   the system still accepts, of its limit
+//   virtual memory, free / total    the process's address space: its size
+//                                   (RLIMIT_AS when limited, else the top of
+//                                   its user mappings rounded up to a power
+//                                   of two) less VmSize / that size
+//   working set and its peak        VmRSS / VmHWM of /proc/self/status
+//   page faults                     minflt + majflt of /proc/self/stat
+//   page-file usage                 VmData + VmStk, the private memory the
+//                                   process has committed; Linux keeps no
+//                                   peak of it, so the peak reads zero
+//   paged and non-paged pool, peaks no counterpart: zero
+//   kernel and user seconds         getrusage(RUSAGE_SELF)
+//   process seconds                 the boot-time clock less the process's
+//                                   start time (/proc/self/stat)
+#include <QByteArray>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+struct TStatusFigures {
+    std::uint64_t AvailPhys = 0;
+    std::uint64_t TotalPhys = 0;
+    std::uint64_t AvailPageFile = 0;
+    std::uint64_t TotalPageFile = 0;
+    std::uint64_t AvailVirtual = 0;
+    std::uint64_t TotalVirtual = 0;
+    std::uint64_t WorkingSetSize = 0;
+    std::uint64_t PeakWorkingSetSize = 0;
+    std::uint64_t PageFaultCount = 0;
+    std::uint64_t PagefileUsage = 0;
+    std::uint64_t PeakPagefileUsage = 0;
+    std::uint64_t PagedPoolUsage = 0;
+    std::uint64_t PeakPagedPoolUsage = 0;
+    std::uint64_t NonPagedPoolUsage = 0;
+    std::uint64_t PeakNonPagedPoolUsage = 0;
+    std::int32_t KernelSeconds = 0;
+    std::int32_t UserSeconds = 0;
+    std::int32_t ProcessSeconds = 0;
+};
+
+// Reads every figure afresh. A source that cannot be read leaves its figures zero.
+TStatusFigures ReadStatusFigures();
+
+// The "Name:   value [kB]" tables of /proc/meminfo and /proc/self/status, in
+// bytes where the table gives kilobytes.
+std::map<QByteArray, std::uint64_t> ParseProcTable(const QByteArray& Text);
+
+// The fields of /proc/self/stat the figures need.
+struct TProcStat {
+    std::uint64_t MinorFaults = 0;
+    std::uint64_t MajorFaults = 0;
+    // Clock ticks after boot.
+    std::uint64_t StartTicks = 0;
+};
+// Nothing when the text is not a stat line.
+std::optional<TProcStat> ParseProcStat(const QByteArray& Text);
+
+// The user address space a process sees, from its /proc/self/maps: the end of
+// its highest mapping rounded up to a power of two (the kernel's own
+// "[vsyscall]" and "[vectors]" pages above it do not count); 0 when no
+// mapping is listed.
+std::uint64_t AddressSpaceFromMaps(const QByteArray& Maps);
