@@ -1,0 +1,99 @@
+// The Linux figure readers: the parsers over fixture texts, and the real
+// reader over this very process.
+#include <gtest/gtest.h>
+
+#include "StatusFigures.h"
+
+namespace {
+
+const QByteArray Meminfo = "MemTotal:       16318412 kB\n"
+                           "MemFree:         1203340 kB\n"
+                           "MemAvailable:    9876543 kB\n"
+                           "HugePages_Total:       0\n"
+                           "CommitLimit:    12345678 kB\n"
+                           "Committed_AS:   23456789 kB\n";
+
+const QByteArray Status = "Name:\tBrambooly\n"
+                          "State:\tS (sleeping)\n"
+                          "VmPeak:\t  812344 kB\n"
+                          "VmSize:\t  745000 kB\n"
+                          "VmHWM:\t   90112 kB\n"
+                          "VmRSS:\t   81920 kB\n"
+                          "VmData:\t  120000 kB\n"
+                          "VmStk:\t     132 kB\n"
+                          "Cpus_allowed:\tff\n";
+
+TEST(ParseProcTable, NumbersInBytesOthersLeftOut)
+{
+    const auto Table = ParseProcTable(Meminfo + Status);
+    EXPECT_EQ(Table.at("MemTotal"), 16318412ull * 1024);
+    EXPECT_EQ(Table.at("MemAvailable"), 9876543ull * 1024);
+    // A count without a unit stays a count.
+    EXPECT_EQ(Table.at("HugePages_Total"), 0u);
+    EXPECT_EQ(Table.at("VmRSS"), 81920ull * 1024);
+    EXPECT_EQ(Table.count("Name"), 0u);
+    EXPECT_EQ(Table.count("State"), 0u);
+    EXPECT_EQ(Table.count("Cpus_allowed"), 0u);
+    EXPECT_TRUE(ParseProcTable("").empty());
+}
+
+TEST(ParseProcStat, FieldsCountFromTheLastParenthesis)
+{
+    // The command name itself holds blanks and a closing parenthesis.
+    const QByteArray Line = "4242 (a) b (c) S 1 4242 4242 0 -1 4194560 1500 0 25 0 10 5 0 0 20 0 3 0 987654 "
+                            "745000000 20480 18446744073709551615 1 1 0 0 0 0 0 4096 0 0 0 0 17 3 0 0 0 0 0\n";
+    const std::optional<TProcStat> Stat = ParseProcStat(Line);
+    ASSERT_TRUE(Stat);
+    EXPECT_EQ(Stat->MinorFaults, 1500u);
+    EXPECT_EQ(Stat->MajorFaults, 25u);
+    EXPECT_EQ(Stat->StartTicks, 987654u);
+}
+
+TEST(ParseProcStat, RejectsWhatIsNotAStatLine)
+{
+    EXPECT_FALSE(ParseProcStat(""));
+    EXPECT_FALSE(ParseProcStat("4242 no parenthesis S 1 2 3"));
+    EXPECT_FALSE(ParseProcStat("4242 (short) S 1 2 3 4 5 6 7"));
+    EXPECT_FALSE(ParseProcStat("4242 (x) S 1 4242 4242 0 -1 4194560 many 0 25 0 10 5 0 0 20 0 3 0 987654"));
+}
+
+TEST(AddressSpaceFromMaps, TopOfUserMappingsRoundedUp)
+{
+    const QByteArray X86_64 = "55d0c0a00000-55d0c0a21000 r--p 00000000 08:01 1234 /usr/bin/Brambooly\n"
+                              "7ffd4a1c3000-7ffd4a1e4000 rw-p 00000000 00:00 0    [stack]\n"
+                              "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0  [vsyscall]\n";
+    EXPECT_EQ(AddressSpaceFromMaps(X86_64), std::uint64_t(1) << 47);
+    // A 32-bit program on a 64-bit kernel sees 4 GiB.
+    const QByteArray Compat = "08048000-08049000 r-xp 00000000 08:01 1 /usr/bin/x\n"
+                              "ffd6e000-ffd8f000 rw-p 00000000 00:00 0 [stack]\n"
+                              "ffff0000-ffff1000 r-xp 00000000 00:00 0 [vectors]\n";
+    EXPECT_EQ(AddressSpaceFromMaps(Compat), std::uint64_t(1) << 32);
+    EXPECT_EQ(AddressSpaceFromMaps(""), 0u);
+    EXPECT_EQ(AddressSpaceFromMaps("not a map\n"), 0u);
+}
+
+TEST(ReadStatusFigures, DescribesThisMachineAndProcess)
+{
+    const TStatusFigures F = ReadStatusFigures();
+    EXPECT_GT(F.TotalPhys, 0u);
+    EXPECT_LE(F.AvailPhys, F.TotalPhys);
+    EXPECT_GT(F.TotalPageFile, 0u);
+    EXPECT_LE(F.AvailPageFile, F.TotalPageFile);
+    EXPECT_GT(F.TotalVirtual, 0u);
+    EXPECT_GT(F.AvailVirtual, 0u);
+    EXPECT_LT(F.AvailVirtual, F.TotalVirtual);
+    EXPECT_GT(F.WorkingSetSize, 0u);
+    EXPECT_GE(F.PeakWorkingSetSize, F.WorkingSetSize);
+    EXPECT_GT(F.PageFaultCount, 0u);
+    EXPECT_GT(F.PagefileUsage, 0u);
+    // Figures Linux has no counterpart for.
+    EXPECT_EQ(F.PeakPagefileUsage, 0u);
+    EXPECT_EQ(F.PagedPoolUsage + F.PeakPagedPoolUsage + F.NonPagedPoolUsage + F.PeakNonPagedPoolUsage, 0u);
+    // This process started moments ago: its age is counted from its own
+    // start, not from the machine's.
+    EXPECT_GE(F.ProcessSeconds, 0);
+    EXPECT_LT(F.ProcessSeconds, 600);
+    EXPECT_LE(F.KernelSeconds + F.UserSeconds, F.ProcessSeconds + 1);
+}
+
+} // namespace
