@@ -143,19 +143,20 @@ std::optional<TProcStat> ParseProcStat(const QByteArray& Text)
 
 std::uint64_t AddressSpaceFromMaps(const QByteArray& Maps)
 {
-    std::uint64_t Top = 0;
-    for (const QByteArray& Line : Maps.split('\n')) {
-        const QList<QByteArray> Columns = Words(Line);
+    // The kernel lists mappings in ascending order: the highest one that
+    // counts is the last line that is not one of its own pages.
+    const QList<QByteArray> Lines = Maps.split('\n');
+    for (auto Line = Lines.crbegin(); Line != Lines.crend(); ++Line) {
+        const QList<QByteArray> Columns = Words(*Line);
         if (Columns.isEmpty() || Columns.back() == "[vsyscall]" || Columns.back() == "[vectors]")
             continue;
         const QList<QByteArray> Range = Columns.front().split('-');
         bool Ok = false;
-        const std::uint64_t End = Range.size() == 2 ? Range[1].toULongLong(&Ok, 16) : 0;
-        if (Ok)
-            Top = std::max(Top, End);
+        const std::uint64_t Top = Range.size() == 2 ? Range[1].toULongLong(&Ok, 16) : 0;
+        if (!Ok || Top == 0)
+            continue;
+        constexpr std::uint64_t HighestPowerOfTwo = std::uint64_t(1) << 63;
+        return Top > HighestPowerOfTwo ? std::numeric_limits<std::uint64_t>::max() : std::bit_ceil(Top);
     }
-    constexpr std::uint64_t HighestPowerOfTwo = std::uint64_t(1) << 63;
-    if (Top > HighestPowerOfTwo)
-        return std::numeric_limits<std::uint64_t>::max();
-    return Top == 0 ? 0 : std::bit_ceil(Top);
+    return 0;
 }
