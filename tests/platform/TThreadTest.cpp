@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "QueuedCalls.h"
 #include "TThread.h"
 
 namespace {
@@ -127,38 +128,6 @@ bool ServeUntil(TRecord& Record, TPred Done)
             return false;
     return true;
 }
-
-// Counts the calls queued, told by the thread layer's wake-up, so that a test
-// can act while a call waits unserved. One at a time: the wake-up is global.
-class TQueuedCalls {
-public:
-    TQueuedCalls()
-    {
-        std::lock_guard Guard(Lock);
-        Count = 0;
-        TThread::SetSynchronizeWakeup(&Wakeup);
-    }
-    ~TQueuedCalls() { TThread::SetSynchronizeWakeup(nullptr); }
-    TQueuedCalls(const TQueuedCalls&) = delete;
-    TQueuedCalls& operator=(const TQueuedCalls&) = delete;
-
-    bool WaitUntilQueued(int Calls)
-    {
-        std::unique_lock Guard(Lock);
-        return Changed.wait_for(Guard, HandOverBound, [Calls] { return Count >= Calls; });
-    }
-
-private:
-    static void Wakeup()
-    {
-        std::lock_guard Guard(Lock);
-        ++Count;
-        Changed.notify_all();
-    }
-    static inline std::mutex Lock;
-    static inline std::condition_variable Changed;
-    static inline int Count = 0;
-};
 
 int Turns(TRecord& R) { return R.Turns; }
 

@@ -1,0 +1,51 @@
+#pragma once
+// Plays a TGameThread on a virtual clock with the test's own thread as the
+// main window: it serves the engine's synchronised repaints, records what
+// each repaint sees and lets the test act inside a repaint, while the engine
+// waits, which makes every click land at a known turn.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "CountingClock.h"
+#include "VertialField.h"
+
+class TEngineHarness final : public TRepaintTarget {
+public:
+    // EveryTurn: hand over every turn's frame, unchanged ones included.
+    explicit TEngineHarness(bool EveryTurn = true, std::uint32_t ClockStart = 1000);
+    ~TEngineHarness();
+    TEngineHarness(const TEngineHarness&) = delete;
+    TEngineHarness& operator=(const TEngineHarness&) = delete;
+
+    // The engine, created suspended with a new game prepared on the virtual clock.
+    TGameThread& Engine() { return *Raw; }
+    TCountingClock& VirtualClock() { return Clock; }
+
+    // Serves repaints until Done holds after one of them. False when the
+    // engine went quiet instead: then a hand-over was lost.
+    bool ServeUntil(const std::function<bool()>& Done);
+    // Serves until the latest frame satisfies Pred.
+    bool ServeUntilFrame(const std::function<bool(const TGameState&)>& Pred);
+    // Terminates the engine and waits for its end, serving its repaints meanwhile.
+    void DestroyEngine();
+
+    // What every repaint saw, in order, and the virtual time it was shown at
+    // (unless RecordFrames is off).
+    std::vector<TGameState> Frames;
+    std::vector<std::uint32_t> FrameTimes;
+    bool RecordFrames = true;
+    // Runs inside each repaint, after the frame was taken.
+    std::function<void(const TGameState&)> OnRepaint;
+    int Repaints = 0;
+
+private:
+    void RepaintMainForm() override;
+
+    TCountingClock Clock;
+    std::unique_ptr<TGameThread> Owned;
+    // Stays valid while the destructor runs, when the repaints it serves still read the state.
+    TGameThread* Raw = nullptr;
+    TGameState Latest{};
+};
