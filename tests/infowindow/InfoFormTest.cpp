@@ -237,6 +237,11 @@ TEST_F(InfoWindow, HiddenLabelsStayHidden)
 
 TEST_F(InfoWindow, ShowingFitsPanelAndWindowToTheVisibleLines)
 {
+    // Short lines, so that the hidden labels reach further right than any
+    // visible one.
+    Next = TStatusFigures{};
+    Form->Timer1Timer();
+    Label("LblOsVersion")->SetCaption("Linux");
     const QPoint Corner = Form->pos();
     Show();
     const QRect Box = VisibleBox();
@@ -254,6 +259,7 @@ TEST_F(InfoWindow, ShowingFitsPanelAndWindowToTheVisibleLines)
     for (QWidget* Child : Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (Child->isVisible())
             Right = std::max(Right, Child->geometry().right() + 1);
+    ASSERT_LT(Right, Label("LblOpenStartup")->geometry().right() + 1);
     EXPECT_EQ(Panel()->width(), Right + 10);
     EXPECT_EQ(Form->pos(), Corner);
 }
@@ -381,6 +387,11 @@ TEST(ShowInfoWindow, ModalUntilAKeyThenDestroyed)
         Title = Shown->windowTitle();
         Modal = Shown->isModal() && qobject_cast<TInfoForm*>(Shown);
         QTest::keyPress(Shown->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        // A window the key did not close would leave the test waiting for ever.
+        if (Shown->isVisible()) {
+            ADD_FAILURE() << "the key did not close the window";
+            Shown->close();
+        }
     });
     ShowInfoWindow();
     EXPECT_EQ(Title.toStdString(), "Brambooly - Ver.0.7.6.23 InfoForm");
