@@ -8,11 +8,14 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 #include "AppServices.h"
 #include "GuiSupport.h"
 
 namespace {
+
+constexpr unsigned WatchdogSeconds = 120;
 
 QTemporaryDir& HomeFolder()
 {
@@ -57,6 +60,9 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const char* Scheme : {"http", "https", "mailto", "file"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(Scheme), &TOpenedUrls::Instance(), "Open");
+    // A modal window that fails to close would keep its test waiting for
+    // ever; the alarm ends such a run instead.
+    alarm(WatchdogSeconds);
     const int Result = RUN_ALL_TESTS();
     for (const char* Scheme : {"http", "https", "mailto", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(Scheme));
