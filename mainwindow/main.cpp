@@ -18,6 +18,8 @@ int main(int argc, char* argv[])
     InstallSynchronizeBridge();
     QuitApplicationOnTerminationSignals();
     TMainForm MainForm;
+    // The program's icon is the main window's: the info window shows it too.
+    Application.setWindowIcon(MainForm.windowIcon());
     MainForm.show();
     return Application.exec();
 }
