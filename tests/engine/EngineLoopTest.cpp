@@ -351,6 +351,61 @@ TEST_F(EngineLoop, ClearedLevelRaisesItsFlagForExactlyOneRepaintThenSuspends)
     EXPECT_TRUE(SameBoard(H.Frames[Shown].Cells, Final.Cells));
 }
 
+namespace {
+
+// A seed after which the level-clear sequence's first new board holds no
+// move, found by playing the sequence's steps on an engine of its own. The
+// search starts at the first such seed, 23040, so that it is quick.
+std::uint32_t SeedWhoseClearedLevelBoardIsStuck()
+{
+    TGameThread Scratch;
+    for (std::uint32_t Seed = 23040; Seed < 1000000; ++Seed) {
+        init_genrand(Seed);
+        DrawKind(); // the next level's bonus kind
+        Scratch.SweepMarks();
+        Scratch.RemoveMarked();
+        while (Scratch.FallStep()) {
+        }
+        while (Scratch.FindRuns()) {
+            Scratch.RemoveMarked();
+            while (Scratch.FallStep()) {
+            }
+        }
+        TCell Cell;
+        std::uint8_t Dir;
+        if (Scratch.NoMoveLeft(Cell, Dir))
+            return Seed;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(EngineLoop, ClearedLevelSweepsAgainUntilTheNewBoardHoldsAMove)
+{
+    const std::uint32_t Seed = SeedWhoseClearedLevelBoardIsStuck();
+    ASSERT_NE(Seed, 0U);
+    LayBoard(Engine, OnlyMoveAtTopLeft);
+    for (int Kind = 1; Kind <= KindCount; ++Kind)
+        Engine.Collected[Kind] = 5;
+    Engine.Phase = gpCheckChain; // the cascade ends in the first turn and the level is cleared
+    init_genrand(Seed);
+    Engine.Resume();
+    ASSERT_TRUE(H.ServeUntilFrame(Flagged));
+    std::vector<std::size_t> Sweeps;
+    for (std::size_t i = 0; i < H.Frames.size(); ++i)
+        if (CountMarks(H.Frames[i].Marks, cmSwept) == 64)
+            Sweeps.push_back(i);
+    ASSERT_EQ(Sweeps.size(), 2U);
+    EXPECT_EQ(Sweeps[0], 0U);
+    EXPECT_EQ(CountMoves(H.Frames[Sweeps[1]].Cells), 0) << "the board swept again is the stuck one";
+    EXPECT_TRUE(IsFull(H.Frames[Sweeps[1]].Cells));
+    EXPECT_GT(CountMoves(H.Frames.back().Cells), 0);
+    EXPECT_FALSE(HasRun(H.Frames.back().Cells));
+    for (std::size_t i = 0; i + 1 < H.Frames.size(); ++i)
+        EXPECT_FALSE(H.Frames[i].LevelCleared) << "frame " << i;
+}
+
 TEST_F(EngineLoop, TimeUpShowsAFreshBoardInItsFinalRepaintThenSuspends)
 {
     LayClockAboutToRunOut();
