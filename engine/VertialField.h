@@ -170,6 +170,7 @@ private:
     void ChargeClock(std::uint32_t T0);
 
     void ApplySelection(TCell P);
+    bool MarkRunsAlong(int StepRow, int StepCol);
     void HandOverFrame();
 
     // The swap the engine performed, so that the swap back undoes exactly

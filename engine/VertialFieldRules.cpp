@@ -36,8 +36,18 @@ void TGameThread::NewBoard()
 
 bool TGameThread::FindRuns()
 {
-    bool Found = false;
     FillBoard(Marks, cmNormal);
+    const bool Across = MarkRunsAlong(0, 1);
+    const bool Down = MarkRunsAlong(1, 0);
+    return Across || Down;
+}
+
+// One pass over the board in reading order: every stretch of equal kinds
+// along (StepRow, StepCol) is measured once, from its first cell, and marked
+// when it is three or more long.
+bool TGameThread::MarkRunsAlong(int StepRow, int StepCol)
+{
+    bool Found = false;
     FillBoard(Visited, false);
     for (int Row = 0; Row < BoardSize; ++Row)
         for (int Col = 0; Col < BoardSize; ++Col) {
@@ -46,32 +56,15 @@ bool TGameThread::FindRuns()
             Visited[Row][Col] = true;
             const std::int32_t Kind = Cells[Row][Col];
             int Length = 1;
-            for (int Next = Col + 1; Next < BoardSize && Cells[Row][Next] == Kind; ++Next) {
+            for (int R = Row + StepRow, C = Col + StepCol; R < BoardSize && C < BoardSize && Cells[R][C] == Kind;
+                 R += StepRow, C += StepCol) {
                 ++Length;
-                Visited[Row][Next] = true;
+                Visited[R][C] = true;
             }
             if (Length >= 3) {
                 Found = true;
-                for (int Run = Col; Run < Col + Length; ++Run)
-                    Marks[Row][Run] = cmMatched;
-            }
-        }
-    FillBoard(Visited, false);
-    for (int Row = 0; Row < BoardSize; ++Row)
-        for (int Col = 0; Col < BoardSize; ++Col) {
-            if (Visited[Row][Col])
-                continue;
-            Visited[Row][Col] = true;
-            const std::int32_t Kind = Cells[Row][Col];
-            int Length = 1;
-            for (int Next = Row + 1; Next < BoardSize && Cells[Next][Col] == Kind; ++Next) {
-                ++Length;
-                Visited[Next][Col] = true;
-            }
-            if (Length >= 3) {
-                Found = true;
-                for (int Run = Row; Run < Row + Length; ++Run)
-                    Marks[Run][Col] = cmMatched;
+                for (int Step = 0; Step < Length; ++Step)
+                    Marks[Row + Step * StepRow][Col + Step * StepCol] = cmMatched;
             }
         }
     return Found;

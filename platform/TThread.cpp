@@ -29,6 +29,22 @@ struct TSyncRequest {
 // Requests live on the waiting threads' stacks: queueing allocates nothing.
 TSyncRequest* QueueHead = nullptr;
 TSyncRequest* QueueTail = nullptr;
+// Waits on the calling (main) thread until Done holds, running the
+// synchronised calls that arrive meanwhile: the thread waited for may need
+// one of them before it can get there.
+template <typename TPredicate>
+void ServeCallsUntil(std::unique_lock<std::mutex>& Guard, TPredicate Done)
+{
+    while (!Done()) {
+        if (QueueHead) {
+            Guard.unlock();
+            TThread::CheckSynchronize();
+            Guard.lock();
+        } else {
+            MainWake.wait(Guard);
+        }
+    }
+}
 } // namespace
 
 TThread::TThread(bool CreateSuspended) : SuspendCount(CreateSuspended ? 1 : 0)
@@ -78,15 +94,7 @@ void TThread::Suspend()
     }
     // Wait for the thread to reach its suspension point, serving the
     // synchronised calls it may be waiting on before it gets there.
-    while (!Parked && !Finished && SuspendCount > 0) {
-        if (QueueHead) {
-            Guard.unlock();
-            CheckSynchronize();
-            Guard.lock();
-        } else {
-            MainWake.wait(Guard);
-        }
-    }
+    ServeCallsUntil(Guard, [this] { return Parked || Finished || SuspendCount == 0; });
 }
 
 bool TThread::Suspended() const
@@ -202,15 +210,7 @@ void TThread::TerminateAndWait()
             StartLocked();
         ThreadWake.notify_all();
     }
-    while (Started && !Finished) {
-        if (QueueHead) {
-            Guard.unlock();
-            CheckSynchronize();
-            Guard.lock();
-        } else {
-            MainWake.wait(Guard);
-        }
-    }
+    ServeCallsUntil(Guard, [this] { return !Started || Finished; });
     Guard.unlock();
     if (Handle.joinable())
         Handle.join();
