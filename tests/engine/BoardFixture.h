@@ -6,6 +6,7 @@
 // '1'..'7' an animal of that kind, '.' an empty cell.
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -43,3 +44,6 @@ void RandomBoardWithoutRuns(std::mt19937& Random, int KindCountUsed, TBoardKinds
 // pattern without a move, its kinds shuffled, with up to Changes cells
 // changed at random places.
 void NearlyStuckBoard(std::mt19937& Random, int Changes, TBoardKinds& Cells);
+
+// How a cell reads in failure messages.
+inline void PrintTo(const TCell& Cell, std::ostream* Out) { *Out << "(" << Cell.Row << ", " << Cell.Col << ")"; }

@@ -92,7 +92,7 @@ protected:
     void PlayWithBoard(const TBoardText& Board)
     {
         QTest::mouseClick(Ui().SpeedButton2, Qt::LeftButton);
-        SetBoard(Form->Game(), Board); // the engine is suspended on the title screen
+        LayBoard(Form->Game(), Board); // the engine is suspended on the title screen
     }
 
     void Start()
