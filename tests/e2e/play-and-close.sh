@@ -20,6 +20,23 @@ window=$(wait_for_main_window)
 click() { click_in "$window" "$@"; }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
+# The first screen as the X server shows it: the olive margin, the white
+# game-over panel over the whole client area, the green title with its two
+# lions in place of the letters O.
+first=$work/first.png
+import -window "$window" "$first"
+colour_at() { convert "$first" -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
+pixels_of() {  # colour, then the crop geometry: how many pixels of that colour
+  convert "$first" -crop "$2" +repage -fill black +opaque "$1" -fill white -opaque "$1" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+expect() { [ "$2" "$3" "$4" ] || { echo "first screen: $1 ($2 $3 $4)" >&2; exit 1; }; }
+expect "olive margin" "$(colour_at 3 3)" = 808000
+expect "white panel" "$(colour_at 150 250)" = FFFFFF
+expect "green title" "$(pixels_of '#008000' 260x50+26+16)" -gt 400
+expect "lions in the title" "$(pixels_of '#EE9C00' 80x34+120+24)" -gt 100
+expect "status bars hidden" "$(pixels_of '#FFFF00' 292x41+10+10)" -eq 0
+
 shot game-over
 click "${PLAY_BUTTON[@]}"
 shot title

@@ -321,6 +321,38 @@ TEST_F(MainFormTest, ClosingInTheMiddleOfTheTimeUpSequenceEndsAndEntersNothing)
     EXPECT_EQ(File.readAll(), QByteArray());
 }
 
+TEST_F(MainFormTest, ClosingOnEveryScreenEndsPromptlyAndWritesTheRanking)
+{
+    struct TScreen {
+        const char* Name;
+        std::function<void()> Reach;
+    };
+    const TScreen Screens[] = {
+        {"game over at start", [] {}},
+        {"title of a new game", [this] { PlayWithBoard(OneMoveBoard); }},
+        {"title after a cleared level",
+         [this] {
+             PlayWithBoard(OneMoveBoard);
+             for (int Kind = 1; Kind <= KindCount; ++Kind)
+                 Form->Game().Collected[Kind] = 5;
+             Start();
+             ClickCell(0, 1);
+             ClickCell(1, 1);
+             Clock.Open();
+             ASSERT_TRUE(PumpUntil([&] { return Ui().PnlTitle->isVisible(); }));
+         }},
+    };
+    for (const TScreen& Screen : Screens) {
+        SCOPED_TRACE(Screen.Name);
+        QFile::remove(RankPath());
+        Open();
+        Screen.Reach();
+        EXPECT_TRUE(Form->Game().Suspended());
+        Close();
+        EXPECT_TRUE(QFile::exists(RankPath()));
+    }
+}
+
 TEST_F(MainFormTest, ClosingWhilePlayingWritesTheRankingWithoutThatGame)
 {
     {
