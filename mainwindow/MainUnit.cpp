@@ -133,7 +133,7 @@ void TMainForm::FormShow()
     const TGameState State = GameThread->ReadState();
     ShowLevelTitle(State);
     AddScore(State);
-    BoxGamePaint();
+    BoxGamePaint(State);
 }
 
 void TMainForm::RepaintMainForm()
@@ -146,8 +146,8 @@ void TMainForm::RepaintMainForm()
 
 void TMainForm::FormPaint()
 {
-    BoxGamePaint();
     const TGameState State = GameThread->ReadState();
+    BoxGamePaint(State);
     if (State.LevelCleared) {
         ShowLevelTitle(State);
         Ui.PnlTitle->show();
@@ -157,9 +157,8 @@ void TMainForm::FormPaint()
     }
 }
 
-void TMainForm::BoxGamePaint()
+void TMainForm::BoxGamePaint(const TGameState& State)
 {
-    const TGameState State = GameThread->ReadState();
     Painter->Paint(BackBuffer, State);
     // Qt copies the composed board to the screen at its next flush.
     Ui.BoxGame->update();
@@ -218,12 +217,13 @@ void TMainForm::SpeedButton1Click() { ShowInfoWindow(); }
 void TMainForm::SpeedButton2Click()
 {
     GameThread->NewGame();
+    const TGameState State = GameThread->ReadState();
     Ui.PnlGameOver->hide();
-    ShowLevelTitle(GameThread->ReadState());
+    ShowLevelTitle(State);
     Ui.PnlTitle->show();
     Ranking.SaveRankPositions();
     // The board of the new game shows around the title panel.
-    BoxGamePaint();
+    BoxGamePaint(State);
 }
 
 void TMainForm::SpeedButton3Click()

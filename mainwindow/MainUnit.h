@@ -38,7 +38,7 @@ private:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
-    void BoxGamePaint();
+    void BoxGamePaint(const TGameState& State);
     void BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
     // The engine's repaint: runs on this thread while the engine waits.
