@@ -5,11 +5,6 @@
 #include "GameImages.h"
 #include "SquareGrid.h"
 
-namespace {
-constexpr std::int32_t NoMoveBanner = -1;
-constexpr std::int32_t NoBanner = 0;
-} // namespace
-
 TBoardPainter::TBoardPainter(const TSquareGrid& Grid, const TImageList& ListIcon,
                              const TImageList& ListIcon2)
     : Grid(Grid), Tiles(Grid, ListIcon, ListIcon2)
@@ -56,13 +51,6 @@ const QImage& TBoardPainter::CellTile(std::int32_t Kind, TCellMark Mark, bool Se
     default:
         return Tiles.Burst(TGameImages::BurstIndex, Selected);
     }
-}
-
-std::int32_t BannerCode(const TGameState& State)
-{
-    if (State.Phase == gpNoMove)
-        return NoMoveBanner;
-    return State.Chain > 0 ? WrapAdd(State.Chain, 1) : NoBanner;
 }
 
 QString BannerText(std::int32_t Code)

@@ -43,8 +43,5 @@ private:
     TBannerCache Banners;
 };
 
-// Which banner a state shows: -1 the no-move banner, 0 none, otherwise the
-// chain multiplier Chain + 1. The no-move banner wins over a chain.
-std::int32_t BannerCode(const TGameState& State);
 // "!!! NO MOVE !!!", "CHAIN BONUS X n" or the empty text.
 QString BannerText(std::int32_t Code);

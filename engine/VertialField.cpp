@@ -30,6 +30,13 @@ TCell NeighbourCell(TCell C, std::uint8_t d)
     return C;
 }
 
+std::int32_t BannerCode(const TGameState& State)
+{
+    if (State.Phase == gpNoMove)
+        return NoMoveBanner;
+    return State.Chain > 0 ? WrapAdd(State.Chain, 1) : NoBanner;
+}
+
 TFrameKey FrameKeyOf(const TGameState& State)
 {
     TFrameKey Key{};
@@ -39,7 +46,7 @@ TFrameKey FrameKeyOf(const TGameState& State)
             Key.Marks[Row][Col] = State.Marks[Row][Col];
         }
     Key.Selected = State.Selected;
-    Key.Banner = State.Phase == gpNoMove ? -1 : (State.Chain > 0 ? WrapAdd(State.Chain, 1) : 0);
+    Key.Banner = BannerCode(State);
     Key.Quota = State.Quota;
     Key.Level = State.Level;
     Key.Score = State.Score;

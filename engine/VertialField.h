@@ -71,12 +71,19 @@ struct TGameState {
     std::int32_t Collected[KindCount + 1] = {};
 };
 
+// Which banner a state shows over the board: the no-move banner while the
+// board is swept for want of a move (it wins over a chain), otherwise the
+// chain multiplier Chain + 1 during a chain, otherwise none.
+constexpr std::int32_t NoMoveBanner = -1;
+constexpr std::int32_t NoBanner = 0;
+std::int32_t BannerCode(const TGameState& State);
+
 // What a frame on screen depends on: two states with equal keys look alike.
 struct TFrameKey {
     TBoardKinds Cells;
     TCellMark Marks[BoardSize][BoardSize];
     TCell Selected;
-    std::int32_t Banner; // -1 no-move banner, else the chain multiplier (0: none)
+    std::int32_t Banner;
     std::int32_t Quota;
     std::int32_t Level;
     std::int32_t Score;
