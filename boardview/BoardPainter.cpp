@@ -53,6 +53,21 @@ const QImage& TBoardPainter::CellTile(std::int32_t Kind, TCellMark Mark, bool Se
     }
 }
 
+void SetUpBoardGrid(TSquareGrid& Grid, std::int32_t CellSize)
+{
+    Grid.SetLineWidth(3);
+    Grid.SetPenColor(clWhite);
+    Grid.SetCellSize(CellSize);
+}
+
+QFont BannerFontFrom(const QFont& WindowFont)
+{
+    constexpr int BannerPixelHeight = 24; // 18 points at 96 pixels per inch
+    QFont Font = WindowFont;
+    Font.setPixelSize(BannerPixelHeight);
+    return Font;
+}
+
 QString BannerText(std::int32_t Code)
 {
     if (Code == NoMoveBanner)

@@ -43,5 +43,12 @@ private:
     TBannerCache Banners;
 };
 
+// The board's grid as the game shows it: white lines 3 pixels wide around
+// cells of CellSize (the animal pictures' width), set in this order.
+void SetUpBoardGrid(TSquareGrid& Grid, std::int32_t CellSize);
+// The banners' font: the window's font at 18 points, at the 96 pixels per
+// inch the layouts were made for.
+QFont BannerFontFrom(const QFont& WindowFont);
+
 // "!!! NO MOVE !!!", "CHAIN BONUS X n" or the empty text.
 QString BannerText(std::int32_t Code);

@@ -19,10 +19,6 @@
 
 namespace {
 
-// The board's banners are drawn in the window's font at 18 points, at the
-// 96 pixels per inch the layout was made for.
-constexpr int BannerPixelHeight = 24;
-
 QString NineDigits(std::int32_t Value) { return QString::asprintf("%9.9d", Value); }
 
 } // namespace
@@ -100,15 +96,10 @@ void TMainForm::FormCreate()
     // once at the screen's size; only the board's corner is ever touched.
     const QSize Screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(Grid.Width(), Grid.Height());
     BackBuffer = QImage(Screen, QImage::Format_RGB32);
-    BannerFont = font();
-    BannerFont.setPixelSize(BannerPixelHeight);
-
-    Grid.SetLineWidth(3);
-    Grid.SetPenColor(clWhite);
-    Grid.SetCellSize(Images.ListIcon.Width());
+    SetUpBoardGrid(Grid, Images.ListIcon.Width());
     Ui.BoxGame->resize(Grid.Width(), Grid.Height());
     Painter = std::make_unique<TBoardPainter>(Grid, Images.ListIcon, Images.ListIcon2);
-    Painter->SetBannerFont(BannerFont);
+    Painter->SetBannerFont(BannerFontFrom(font()));
 
     LoadRanking();
 

@@ -61,7 +61,6 @@ private:
     TGameImages Images;
     std::unique_ptr<TBoardPainter> Painter;
     QImage BackBuffer;
-    QFont BannerFont;
     QString RankFileName;
     TRanking Ranking;
     std::unique_ptr<TGameThread> GameThread;

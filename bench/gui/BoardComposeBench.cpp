@@ -31,14 +31,11 @@ void ComposeBoard(benchmark::State& Bench)
 {
     const TGameImages Images;
     TSquareGrid BoardGrid;
-    BoardGrid.SetLineWidth(3);
-    BoardGrid.SetPenColor(clWhite);
-    BoardGrid.SetCellSize(Images.ListIcon.Width());
+    SetUpBoardGrid(BoardGrid, Images.ListIcon.Width());
     TBoardPainter Painter(BoardGrid, Images.ListIcon, Images.ListIcon2);
-    QFont Font(QStringLiteral("Century Gothic"));
-    Font.setBold(true);
-    Font.setPointSize(18);
-    Painter.SetBannerFont(Font);
+    QFont WindowFont(QStringLiteral("Century Gothic"));
+    WindowFont.setBold(true);
+    Painter.SetBannerFont(BannerFontFrom(WindowFont));
 
     QImage BackBuffer(1920, 1080, static_cast<QImage::Format>(Bench.range(0)));
     const TGameState State = FullBoard();

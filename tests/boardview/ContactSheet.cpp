@@ -78,14 +78,11 @@ TGameState SampleGame()
 QImage ComposedBoard(const TGameImages& Images)
 {
     TSquareGrid BoardGrid;
-    BoardGrid.SetLineWidth(3);
-    BoardGrid.SetPenColor(clWhite);
-    BoardGrid.SetCellSize(Images.ListIcon.Width());
+    SetUpBoardGrid(BoardGrid, Images.ListIcon.Width());
     TBoardPainter Painter(BoardGrid, Images.ListIcon, Images.ListIcon2);
-    QFont Font(QStringLiteral("Century Gothic"));
-    Font.setBold(true);
-    Font.setPointSize(18);
-    Painter.SetBannerFont(Font);
+    QFont WindowFont(QStringLiteral("Century Gothic"));
+    WindowFont.setBold(true);
+    Painter.SetBannerFont(BannerFontFrom(WindowFont));
     QImage BackBuffer(BoardGrid.Width(), BoardGrid.Height(), QImage::Format_RGB32);
     Painter.Paint(BackBuffer, SampleGame());
     return BackBuffer;

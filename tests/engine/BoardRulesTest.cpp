@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "BoardFill.h"
 #include "BoardFixture.h"
 #include "VertialField.h"
 #include "mt19937ar.h"
@@ -17,12 +18,7 @@ class BoardRules : public ::testing::Test {
 protected:
     TGameThread Engine;
 
-    void SetAllMarks(TCellMark Mark)
-    {
-        for (auto& Row : Engine.Marks)
-            for (auto& Each : Row)
-                Each = Mark;
-    }
+    void SetAllMarks(TCellMark Mark) { FillBoard(Engine.Marks, Mark); }
 };
 
 // Kinds 2..7 only, no run: any run on the boards below is made of 1s or of empty cells.

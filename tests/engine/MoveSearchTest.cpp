@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "BoardFill.h"
 #include "BoardFixture.h"
 #include "Boards.h"
 #include "VertialField.h"
@@ -15,12 +16,7 @@ class MoveSearch : public ::testing::Test {
 protected:
     TGameThread Engine;
 
-    void SetAllMarks(TCellMark Mark)
-    {
-        for (auto& Row : Engine.Marks)
-            for (auto& Each : Row)
-                Each = Mark;
-    }
+    void SetAllMarks(TCellMark Mark) { FillBoard(Engine.Marks, Mark); }
 };
 
 struct TOnlyMoveCase {

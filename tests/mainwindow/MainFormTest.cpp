@@ -102,6 +102,20 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Clock.Held(); }));
     }
 
+    // Plays the one move with every quota already met, so the cascade's end
+    // clears the level; returns once its title panel is up.
+    void ClearTheFirstLevel()
+    {
+        PlayWithBoard(OneMoveBoard);
+        for (int Kind = 1; Kind <= KindCount; ++Kind)
+            Form->Game().Collected[Kind] = 5;
+        Start();
+        ClickCell(0, 1);
+        ClickCell(1, 1);
+        Clock.Open();
+        ASSERT_TRUE(PumpUntil([&] { return Ui().PnlTitle->isVisible(); }));
+    }
+
     // Sent directly: QTest would take the point (0, 0) for the widget's centre.
     void Release(Qt::MouseButton Button, int X, int Y)
     {
@@ -254,14 +268,7 @@ TEST_F(MainFormTest, ASwapThatMakesARunShowsTheExcitedAnimalsThenTheBursts)
 TEST_F(MainFormTest, AClearedLevelLeadsToTheTitleOfTheNextLevel)
 {
     Open();
-    PlayWithBoard(OneMoveBoard);
-    for (int Kind = 1; Kind <= KindCount; ++Kind)
-        Form->Game().Collected[Kind] = 5;
-    Start();
-    ClickCell(0, 1);
-    ClickCell(1, 1);
-    Clock.Open();
-    ASSERT_TRUE(PumpUntil([&] { return Ui().PnlTitle->isVisible(); }));
+    ClearTheFirstLevel();
     EXPECT_TRUE(Form->Game().Suspended());
     EXPECT_EQ(Ui().LblLevel2->text(), "2");
     EXPECT_EQ(Ui().LblNext2->text(), "7");
@@ -331,16 +338,7 @@ TEST_F(MainFormTest, ClosingOnEveryScreenEndsPromptlyAndWritesTheRanking)
         {"game over at start", [] {}},
         {"title of a new game", [this] { PlayWithBoard(OneMoveBoard); }},
         {"title after a cleared level",
-         [this] {
-             PlayWithBoard(OneMoveBoard);
-             for (int Kind = 1; Kind <= KindCount; ++Kind)
-                 Form->Game().Collected[Kind] = 5;
-             Start();
-             ClickCell(0, 1);
-             ClickCell(1, 1);
-             Clock.Open();
-             ASSERT_TRUE(PumpUntil([&] { return Ui().PnlTitle->isVisible(); }));
-         }},
+         [this] { ClearTheFirstLevel(); }},
     };
     for (const TScreen& Screen : Screens) {
         SCOPED_TRACE(Screen.Name);
