@@ -15,6 +15,7 @@
 #include "AppServices.h"
 #include "InfoSettings.h"
 #include "LayoutFonts.h"
+#include "LayoutLook.h"
 #include "ShellLinks.h"
 #include "SizeFormat.h"
 #include "SystemInfo.h"
@@ -131,6 +132,7 @@ TInfoForm::~TInfoForm() = default;
 void TInfoForm::SetUpLayout()
 {
     Ui->setupUi(this);
+    PinLayoutPalette(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     // The window never erases its background: the panel covers it.

@@ -11,6 +11,7 @@
 #include "AppServices.h"
 #include "Info.h"
 #include "LayoutFonts.h"
+#include "LayoutLook.h"
 #include "RankFile.h"
 #include "RankView.h"
 #include "BoardInput.h"
@@ -34,6 +35,7 @@ TMainForm::~TMainForm() { FormDestroy(); }
 void TMainForm::SetUpLayout()
 {
     Ui.setupUi(this);
+    PinLayoutPalette(this);
     ApplyLayoutFontHeights(this);
     TLabel::FitAll(this);
     setFixedSize(size());

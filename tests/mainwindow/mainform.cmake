@@ -14,3 +14,12 @@ foreach(suite MainLayoutTest MainFormTest)
   set_tests_properties(${suite}.xvfb PROPERTIES LABELS "gui;xvfb")
   set_tests_properties(${suite}.offscreen ${suite}.xvfb PROPERTIES RESOURCE_LOCK ${suite}_rankfile TIMEOUT 120)
 endforeach()
+
+# The screens rendered under the default look, a dark KDE colour scheme and
+# the Fusion and Windows styles must come out pixel-identical.
+add_executable(look_renders ${CMAKE_CURRENT_SOURCE_DIR}/LookRenders.cpp)
+target_link_libraries(look_renders PRIVATE mainform test_support engine_fixtures Qt6::Test)
+add_test(NAME LookIsTheLayouts.xvfb
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../support/run-under-xvfb
+          ${CMAKE_CURRENT_SOURCE_DIR}/look-is-the-layouts.sh $<TARGET_FILE:look_renders>)
+set_tests_properties(LookIsTheLayouts.xvfb PROPERTIES LABELS "gui;xvfb" RESOURCE_LOCK look_renders_rankfile TIMEOUT 120)
