@@ -77,7 +77,9 @@ void TMainForm::SetRankColumnWidths()
 void TMainForm::PlaceTitleLetters()
 {
     // The title is centred in its panel; its six blanks leave room for two
-    // letters O, each a lion standing in the middle of its half of the gap.
+    // letters O. The lions stand evenly spaced between the ink of the "B"
+    // before the gap and of the "L" after it, which the letters' advances
+    // alone would not centre.
     TLabel* Title = Ui.Label19;
     const QFontMetrics Metrics(Title->font());
     const int Left = (Ui.PnlGameOver->width() - Title->width()) / 2;
@@ -85,11 +87,13 @@ void TMainForm::PlaceTitleLetters()
     const QString Caption = Title->text();
     const int GapStart = Caption.indexOf(QLatin1Char(' '));
     const int GapEnd = Caption.lastIndexOf(QLatin1Char(' ')) + 1;
-    const int GapLeft = Left + Metrics.horizontalAdvance(Caption.left(GapStart));
-    const int GapWidth = Metrics.horizontalAdvance(Caption.mid(GapStart, GapEnd - GapStart));
-    const int Half = GapWidth / 2;
-    Ui.Image3->move(GapLeft + (Half - Ui.Image3->width()) / 2, Ui.Image3->y());
-    Ui.Image4->move(GapLeft + Half + (Half - Ui.Image4->width()) / 2, Ui.Image4->y());
+    const int InkBefore = Left + Metrics.horizontalAdvance(Caption.left(GapStart)) - Metrics.rightBearing(Caption[GapStart - 1]);
+    const int InkAfter = Left + Metrics.horizontalAdvance(Caption.left(GapEnd)) + Metrics.leftBearing(Caption[GapEnd]);
+    const int Room = InkAfter - InkBefore - Ui.Image3->width() - Ui.Image4->width();
+    const int Space = Room / 3;
+    // What the thirds leave over goes into the middle, so both ends match.
+    Ui.Image3->move(InkBefore + Space, Ui.Image3->y());
+    Ui.Image4->move(InkAfter - Space - Ui.Image4->width(), Ui.Image4->y());
 }
 
 void TMainForm::FormCreate()

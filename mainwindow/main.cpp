@@ -2,6 +2,7 @@
 // and its main window, the message loop, and the window's end before the
 // modules'.
 #include <QApplication>
+#include <cstdio>
 
 #include "AppServices.h"
 #include "MainUnit.h"
@@ -15,6 +16,10 @@ int main(int argc, char* argv[])
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication Application(argc, argv);
     RegisterFontSubstitutes();
+    // Said once at start, where a player who started the game from a
+    // terminal sees it: the windows still open, with other fonts.
+    for (const QString& Note : MissingFontNotes())
+        std::fprintf(stderr, "%s\n", qPrintable(Note));
     InstallSynchronizeBridge();
     QuitApplicationOnTerminationSignals();
     TMainForm MainForm;

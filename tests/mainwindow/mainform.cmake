@@ -23,3 +23,8 @@ add_test(NAME LookIsTheLayouts.xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../support/run-under-xvfb
           ${CMAKE_CURRENT_SOURCE_DIR}/look-is-the-layouts.sh $<TARGET_FILE:look_renders>)
 set_tests_properties(LookIsTheLayouts.xvfb PROPERTIES LABELS "gui;xvfb" RESOURCE_LOCK look_renders_rankfile TIMEOUT 120)
+
+# The layout once more on a desktop with only DejaVu and Liberation.
+add_test(NAME MainLayoutTest.fallback-fonts COMMAND MainLayoutTest)
+set_tests_properties(MainLayoutTest.fallback-fonts PROPERTIES LABELS gui RESOURCE_LOCK MainLayoutTest_rankfile TIMEOUT 120
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${CMAKE_CURRENT_SOURCE_DIR}/../support/fallback-fonts.conf")
