@@ -99,11 +99,18 @@ void TMainForm::PlaceTitleLetters()
 void TMainForm::FormCreate()
 {
     // The board is composed off screen and copied in one block. Allocated
-    // once at the screen's size; only the board's corner is ever touched.
-    const QSize Screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(Grid.Width(), Grid.Height());
-    BackBuffer = QImage(Screen, QImage::Format_RGB32);
+    // once at the screen's size (never smaller than the board, as a small
+    // screen at a large scale factor may be); only the board's corner is
+    // ever touched. Composed at the screen's device pixel ratio, so that
+    // banners and the selection frame are drawn sharp on a dense screen; the
+    // pixel art is enlarged by whole factors as it is drawn.
     SetUpBoardGrid(Grid, Images.ListIcon.Width());
-    Ui.BoxGame->resize(Grid.Width(), Grid.Height());
+    const QSize Board(Grid.Width(), Grid.Height());
+    const QSize Screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().expandedTo(Board) : Board;
+    const qreal Ratio = devicePixelRatioF();
+    BackBuffer = QImage(Screen * Ratio, QImage::Format_RGB32);
+    BackBuffer.setDevicePixelRatio(Ratio);
+    Ui.BoxGame->resize(Board);
     Painter = std::make_unique<TBoardPainter>(Grid, Images.ListIcon, Images.ListIcon2);
     Painter->SetBannerFont(BannerFontFrom(font()));
 
@@ -164,8 +171,10 @@ void TMainForm::BoxGamePaint(const TGameState& State)
 
 void TMainForm::BlitBoard(QPainter& P) const
 {
-    const QRect Board(0, 0, Ui.BoxGame->width(), Ui.BoxGame->height());
-    P.drawImage(Board, BackBuffer, Board);
+    const QRectF Board(0, 0, Ui.BoxGame->width(), Ui.BoxGame->height());
+    const qreal Ratio = BackBuffer.devicePixelRatio();
+    // The source is given in the buffer's own pixels.
+    P.drawImage(Board, BackBuffer, QRectF(Board.topLeft() * Ratio, Board.size() * Ratio));
 }
 
 void TMainForm::RefreshStatus(const TGameState& State)

@@ -75,15 +75,17 @@ void TListView::DrawCell(QPainter& Painter, const QRect& Cell, const QModelIndex
 
 void TListView::DrawGridLines(QPainter& Painter) const
 {
+    // One pixel wide, filled as rectangles so that they cover whole device
+    // pixels on a dense screen.
     const QRect Area = viewport()->rect();
-    Painter.setPen(palette().color(QPalette::Mid));
+    const QColor Line = palette().color(QPalette::Mid);
     // Rows keep their pitch below the last entry, as if empty rows followed.
     const int Pitch = RowHeight();
     const int FirstBottom = (topLevelItemCount() > 0 ? visualRect(model()->index(0, 0)).top() : 0) + Pitch - 1;
     for (int Y = FirstBottom; Y <= Area.bottom(); Y += Pitch)
-        Painter.drawLine(Area.left(), Y, Area.right(), Y);
+        Painter.fillRect(QRect(Area.left(), Y, Area.width(), 1), Line);
     for (int Column = 0; Column < columnCount(); ++Column) {
         const int X = columnViewportPosition(Column) + columnWidth(Column) - 1;
-        Painter.drawLine(X, Area.top(), X, Area.bottom());
+        Painter.fillRect(QRect(X, Area.top(), 1, Area.height()), Line);
     }
 }

@@ -5,15 +5,14 @@
 namespace {
 
 // The classic one-pixel bevel: light on the top and left, dark on the
-// bottom and right when raised, the other way round when sunken.
+// bottom and right when raised, the other way round when sunken. Filled as
+// rectangles, so that on a dense screen each edge covers whole device pixels.
 void DrawBevel(QPainter& Painter, const QRect& Box, const QColor& TopLeft, const QColor& BottomRight)
 {
-    Painter.setPen(TopLeft);
-    Painter.drawLine(Box.topLeft(), Box.topRight());
-    Painter.drawLine(Box.topLeft(), Box.bottomLeft());
-    Painter.setPen(BottomRight);
-    Painter.drawLine(Box.bottomLeft(), Box.bottomRight());
-    Painter.drawLine(Box.topRight(), Box.bottomRight());
+    Painter.fillRect(QRect(Box.left(), Box.top(), Box.width(), 1), TopLeft);
+    Painter.fillRect(QRect(Box.left(), Box.top(), 1, Box.height()), TopLeft);
+    Painter.fillRect(QRect(Box.left(), Box.bottom(), Box.width(), 1), BottomRight);
+    Painter.fillRect(QRect(Box.right(), Box.top(), 1, Box.height()), BottomRight);
 }
 
 } // namespace

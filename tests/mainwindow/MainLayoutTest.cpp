@@ -370,32 +370,68 @@ TEST_F(MainLayoutTest, TheRankingListShowsRankTenWholeAndGridLinesToItsBottom)
     Mark.fill(Qt::red);
     FillRankList(*List, Ranking, {QIcon(Mark), QIcon(Mark), QIcon(Mark)});
     const QImage Shot = List->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const auto Ink = [](const QImage& Image, QRect Area) {
+    // Areas are given in the window's pixels and counted in the device's.
+    const qreal Ratio = Shot.devicePixelRatio();
+    const auto Ink = [Ratio](const QImage& Image, QRect Area) {
+        const QRect Device(Area.topLeft() * Ratio, Area.size() * Ratio);
         int Count = 0;
-        for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
-            for (int X = Area.left(); X <= Area.right(); ++X)
+        for (int Y = Device.top(); Y <= Device.bottom(); ++Y)
+            for (int X = Device.left(); X <= Device.right(); ++X)
                 Count += qGray(Image.pixel(X, Y)) < 128;
         return Count;
     };
+    const auto At = [&](int X, int Y) { return Shot.pixel(QPoint(X, Y) * Ratio); };
     // The text part of the tenth row's first cell, left of its grid line,
     // holds as much ink as " 10" drawn with room to spare.
     const QRect Cell = List->visualRect(List->model()->index(9, 0));
     const int TextLeft = Cell.left() + 2 + List->iconSize().width() + 2;
     const QRect TextArea(TextLeft, Cell.top(), List->columnWidth(0) - 1 - TextLeft, Cell.height() - 1);
-    QImage Reference(200, TextArea.height(), QImage::Format_RGB32);
+    QImage Reference((QSizeF(200, TextArea.height()) * Ratio).toSize(), QImage::Format_RGB32);
+    Reference.setDevicePixelRatio(Ratio);
     Reference.fill(Qt::white);
     QPainter Painter(&Reference);
     Painter.setFont(List->font());
     Painter.setPen(Qt::black);
-    Painter.drawText(Reference.rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(" 10"));
+    Painter.drawText(QRect(0, 0, 200, TextArea.height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(" 10"));
     Painter.end();
-    EXPECT_EQ(Ink(Shot, TextArea), Ink(Reference, Reference.rect()));
+    EXPECT_EQ(Ink(Shot, TextArea), Ink(Reference, QRect(0, 0, 200, TextArea.height())));
     const QRgb Grid = List->palette().color(QPalette::Mid).rgb();
     const int Pitch = List->RowHeight();
     ASSERT_GT(List->viewport()->height(), 10 * Pitch); // room for a line below the tenth row
     for (int Y = Pitch - 1; Y < List->viewport()->height(); Y += Pitch)
-        EXPECT_EQ(Shot.pixel(200, Y), Grid) << "no row line at " << Y;
-    EXPECT_EQ(Shot.pixel(List->columnWidth(0) - 1, List->viewport()->height() - 1), Grid);
+        EXPECT_EQ(At(200, Y), Grid) << "no row line at " << Y;
+    EXPECT_EQ(At(List->columnWidth(0) - 1, List->viewport()->height() - 1), Grid);
+}
+
+// Also run at scale factors 2 and 3: every widget paints all the device
+// pixels it covers, the board included, so nothing of what lay below shows.
+TEST_F(MainLayoutTest, EveryDevicePixelOfTheWindowIsPainted)
+{
+    const qreal Ratio = Form->devicePixelRatioF();
+    EXPECT_EQ(Form->ComposedBoard().devicePixelRatio(), Ratio);
+    constexpr QRgb Unpainted = qRgb(255, 0, 255);
+    const auto CheckScreen = [&](const char* Screen) {
+        SCOPED_TRACE(Screen);
+        QImage Shot((QSizeF(Form->size()) * Ratio).toSize(), QImage::Format_RGB32);
+        Shot.setDevicePixelRatio(Ratio);
+        Shot.fill(Unpainted);
+        Form->render(&Shot);
+        // The time gauge's painting is checked by its own tests.
+        const QWidget* Gauge = Find("GaugeTimer");
+        const QRect Skipped(Gauge->mapTo(Form, QPoint(0, 0)) * Ratio, Gauge->size() * Ratio);
+        int Left = 0;
+        for (int Y = 0; Y < Shot.height(); ++Y)
+            for (int X = 0; X < Shot.width(); ++X)
+                Left += Shot.pixel(X, Y) == Unpainted && !(Gauge->isVisibleTo(Form) && Skipped.contains(X, Y));
+        EXPECT_EQ(Left, 0) << "device pixels left unpainted at ratio " << Ratio;
+    };
+    CheckScreen("game over");
+    Find("PnlGameOver")->hide();
+    CheckScreen("title");
+    Find("PnlTitle")->hide();
+    CheckScreen("playing");
+    Find("PnlTitle")->show();
+    Find("PnlGameOver")->show();
 }
 
 } // namespace

@@ -28,3 +28,10 @@ set_tests_properties(LookIsTheLayouts.xvfb PROPERTIES LABELS "gui;xvfb" RESOURCE
 add_test(NAME MainLayoutTest.fallback-fonts COMMAND MainLayoutTest)
 set_tests_properties(MainLayoutTest.fallback-fonts PROPERTIES LABELS gui RESOURCE_LOCK MainLayoutTest_rankfile TIMEOUT 120
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${CMAKE_CURRENT_SOURCE_DIR}/../support/fallback-fonts.conf")
+
+# And on dense screens, at whole scale factors.
+foreach(scale 2 3)
+  add_test(NAME MainLayoutTest.scale${scale} COMMAND MainLayoutTest)
+  set_tests_properties(MainLayoutTest.scale${scale} PROPERTIES LABELS gui RESOURCE_LOCK MainLayoutTest_rankfile TIMEOUT 120
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
+endforeach()
