@@ -1,6 +1,8 @@
 #include "MainUnit.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
@@ -21,6 +23,20 @@
 namespace {
 
 QString NineDigits(std::int32_t Value) { return QString::asprintf("%9.9d", Value); }
+
+// Beside the program as a rule. A program whose path is not text (a folder
+// named in another encoding) cannot name a file beside it as text, so its
+// scores go to the user's data folder under the program's own name rather
+// than to a hidden ".dat" in whatever folder is current.
+QString RankFileOfThisProgram()
+{
+    const QString Program = ExecutablePath();
+    if (!Program.isEmpty())
+        return ChooseRankFileName(Program);
+    const QString DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(DataFolder);
+    return QDir(DataFolder).filePath(QString::fromLatin1(ProgramName) + QStringLiteral(".dat"));
+}
 
 } // namespace
 
@@ -266,7 +282,7 @@ void TMainForm::ShowRanking()
 
 void TMainForm::LoadRanking()
 {
-    RankFileName = ChooseRankFileName(ExecutablePath());
+    RankFileName = RankFileOfThisProgram();
     const QString Error = Ranking.Load(RankFileName);
     if (!Error.isEmpty())
         ShowErrorBox(Error, this);

@@ -1,7 +1,10 @@
 #include "AppServices.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
+#include <QStringDecoder>
+#include <climits>
+#include <unistd.h>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -17,9 +20,51 @@ QString ApplicationTitleFor(const QString& ExecutableFileName)
     return Title;
 }
 
-QString ApplicationTitle() { return ApplicationTitleFor(QFileInfo(ExecutablePath()).fileName()); }
+QString ApplicationTitle() { return ApplicationTitleFor(ExecutableFileName()); }
 
-QString ExecutablePath() { return QCoreApplication::applicationFilePath(); }
+QString PathText(const QByteArray& Bytes)
+{
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString Text = Decoder.decode(Bytes);
+    return Decoder.hasError() ? QString() : Text;
+}
+
+QString FileNameOrProgramName(const QByteArray& PathBytes)
+{
+    const QString Name = PathText(PathBytes.mid(PathBytes.lastIndexOf('/') + 1));
+    return Name.isEmpty() ? QString::fromLatin1(ProgramName) : Name;
+}
+
+QByteArray FolderOf(const QByteArray& PathBytes) { return PathBytes.left(PathBytes.lastIndexOf('/') + 1); }
+
+QByteArray ExecutablePathBytes()
+{
+#ifdef Q_OS_LINUX
+    // The kernel's link holds the path's bytes as they are; Qt's own answer
+    // goes through text and comes back empty for a name that is not UTF-8.
+    QByteArray Path(PATH_MAX, '\0');
+    const ssize_t Length = readlink("/proc/self/exe", Path.data(), size_t(Path.size()));
+    if (Length > 0 && Length < Path.size())
+        return Path.left(Length);
+#endif
+    return QFile::encodeName(QCoreApplication::applicationFilePath());
+}
+
+QString ExecutablePath() { return PathText(ExecutablePathBytes()); }
+
+QString ExecutableFileName() { return FileNameOrProgramName(ExecutablePathBytes()); }
+
+QByteArray ExecutableFolderBytes() { return FolderOf(ExecutablePathBytes()); }
+
+QString ExecutableFileToRead()
+{
+#ifdef Q_OS_LINUX
+    return QStringLiteral("/proc/self/exe");
+#else
+    return QCoreApplication::applicationFilePath();
+#endif
+}
+
 
 void ShowErrorBox(const QString& Message, QWidget* Parent)
 {

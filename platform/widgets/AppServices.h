@@ -2,6 +2,7 @@
 // Application-wide facilities the classic framework gave every program: its
 // title, the standard error box, its own executable's path, and the fonts the
 // window layouts ask for by their classic names.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,8 +14,32 @@ class QWidget;
 // first in lower case: "Brambooly" for Brambooly, "My" for MY.GAME.EXE.
 QString ApplicationTitleFor(const QString& ExecutableFileName);
 QString ApplicationTitle();
-// The running program's full path.
+
+// The program's own name, for whatever cannot be named from its file.
+inline constexpr char ProgramName[] = "Brambooly";
+
+// The running program's full path as the system gives it: its raw bytes,
+// which need not be valid UTF-8 (a folder named in another encoding).
+QByteArray ExecutablePathBytes();
+// The same as text; empty when the bytes are not valid UTF-8, since such a
+// path as text would name another file.
 QString ExecutablePath();
+// The path's last part as text, or ProgramName when it cannot be told.
+QString ExecutableFileName();
+// The folder holding the program, with its trailing slash, as raw bytes;
+// empty when the path is unknown. Files beside the program are reached
+// through these bytes.
+QByteArray ExecutableFolderBytes();
+// A name that opens the running program's own file for reading, whatever
+// its path holds.
+QString ExecutableFileToRead();
+
+// Path bytes as text: empty unless they are valid UTF-8.
+QString PathText(const QByteArray& Bytes);
+// The last part of a path as text, or ProgramName.
+QString FileNameOrProgramName(const QByteArray& PathBytes);
+// A path's folder with its trailing slash; empty for an empty path.
+QByteArray FolderOf(const QByteArray& PathBytes);
 // The standard error box: the application title as caption, the text as message.
 void ShowErrorBox(const QString& Message, QWidget* Parent = nullptr);
 // Maps "Century Gothic", "Arial" and "Tahoma" to the free fonts that stand in

@@ -118,6 +118,7 @@ TEST_F(ShellActions, OnlyALeftClickInsideTheLabelCounts)
 TEST_F(ShellActions, DesktopLabelWritesTheShortcutAndAgainOverwrites)
 {
     ASSERT_TRUE(QDir().mkpath(Desktop()));
+    ASSERT_FALSE(QFile::exists(ProgramIconFile()));
     Click("LblLaunchOnDesktop");
     ExpectShortcutToThisProgram(Desktop());
     QFile::remove(Desktop() + "/Brambooly.desktop");
@@ -177,9 +178,19 @@ TEST_F(ShellActions, ShortcutThatCannotBeWrittenShowsTheErrorBox)
     });
     Click("LblLaunchOnDesktop");
     EXPECT_EQ(Title, ApplicationTitle());
-    EXPECT_EQ(Text.toStdString(), std::strerror(ENOTDIR));
+    // The message names the file that could not be written.
+    EXPECT_EQ(Text, QStringLiteral("\"%1/Brambooly.desktop\": %2").arg(Desktop(), QString::fromUtf8(std::strerror(ENOTDIR))));
     EXPECT_EQ(Icon, QMessageBox::Critical);
     EXPECT_TRUE(Form->isVisible());
+    // No shortcut, so no icon for one either.
+    EXPECT_FALSE(QFile::exists(ProgramIconFile()));
+}
+
+TEST_F(ShellActions, AMissingDesktopFolderIsCreated)
+{
+    ASSERT_FALSE(QFileInfo::exists(Desktop()));
+    Click("LblLaunchOnDesktop");
+    ExpectShortcutToThisProgram(Desktop());
 }
 
 // Stands in for the desktop's file manager on the session bus.
