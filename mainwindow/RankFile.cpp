@@ -89,7 +89,7 @@ std::optional<TRankRecord> ReadEntry(QByteArrayView Line)
     TRankRecord Record;
     Record.Score = ReadNumber(Fields[0]);
     Record.Level = ReadNumber(Fields[1]);
-    Record.Date = Fields[2].left(MaxRankDateLength);
+    Record.Date = CutDateText(Fields[2]);
     return Record;
 }
 

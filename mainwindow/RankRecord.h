@@ -7,6 +7,12 @@
 // The longest date text an entry keeps; longer texts are cut to it.
 constexpr qsizetype MaxRankDateLength = 255;
 
+// Text cut to at most MaxRankDateLength bytes without splitting a UTF-8
+// character: the cut moves back to the start of a character it would halve.
+// Shorter texts, and ASCII texts of any length cut at the limit, come back
+// byte for byte.
+QByteArray CutDateText(const QByteArray& Text);
+
 struct TRankRecord {
     std::int32_t Score = 0;
     std::int32_t Level = 0;

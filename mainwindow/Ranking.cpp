@@ -36,7 +36,7 @@ void TRanking::AddScore(std::int32_t Score, std::int32_t Level, const QDateTime&
     TRankRecord Record;
     Record.Score = Score;
     Record.Level = Level;
-    Record.Date = FormatRankDate(Now, Locale).toUtf8().left(MaxRankDateLength);
+    Record.Date = CutDateText(FormatRankDate(Now, Locale).toUtf8());
     FRecords.push_back(std::move(Record));
     Sort();
     TrimRanking(MaxEntries);
