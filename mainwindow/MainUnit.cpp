@@ -292,5 +292,5 @@ void TMainForm::SaveRanking()
 {
     const QString Error = Ranking.Save(RankFileName);
     if (!Error.isEmpty())
-        ShowErrorBox(Error);
+        ShowErrorBox(Error, this);
 }

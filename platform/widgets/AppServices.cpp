@@ -68,7 +68,11 @@ QString ExecutableFileToRead()
 
 void ShowErrorBox(const QString& Message, QWidget* Parent)
 {
-    QMessageBox::critical(Parent, ApplicationTitle(), Message);
+    // A box is placed over its parent; one shown before its parent window is
+    // on screen (an error while the main window is being made) would go to
+    // that window's corner, so it is centred on the screen instead.
+    QWidget* const Over = Parent && Parent->window()->isVisible() ? Parent : nullptr;
+    QMessageBox::critical(Over, ApplicationTitle(), Message);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -184,6 +185,22 @@ TEST_F(ShellActions, ShortcutThatCannotBeWrittenShowsTheErrorBox)
     EXPECT_TRUE(Form->isVisible());
     // No shortcut, so no icon for one either.
     EXPECT_FALSE(QFile::exists(ProgramIconFile()));
+}
+
+TEST(ErrorBox, ShownBeforeItsWindowIsCentredOnTheScreen)
+{
+    QWidget NotYetShown;
+    NotYetShown.setGeometry(0, 0, 300, 400);
+    QPoint Centre;
+    QTimer::singleShot(0, [&] {
+        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            Centre = Box->geometry().center();
+            Box->accept();
+        }
+    });
+    ShowErrorBox(QStringLiteral("The ranking file cannot be read."), &NotYetShown);
+    const QPoint ScreenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((Centre - ScreenCentre).manhattanLength(), 100) << Centre.x() << "," << Centre.y();
 }
 
 TEST_F(ShellActions, AMissingDesktopFolderIsCreated)
