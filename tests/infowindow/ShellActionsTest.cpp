@@ -226,11 +226,11 @@ TEST_F(ShellActions, ExeNameAsksTheFileManagerForProperties)
 {
     QDBusConnection Bus = QDBusConnection::sessionBus();
     if (!Bus.isConnected()) {
-        // Without a session bus nothing happens, and nothing is said.
+        // The run without a session bus: nothing happens, and nothing is said.
         EXPECT_FALSE(ShowFileProperties(ExecutablePath()));
         Click("LblExeName");
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        GTEST_SKIP() << "no session bus to talk to a file manager";
+        return;
     }
     TFakeFileManager FileManager;
     ASSERT_TRUE(Bus.registerService("org.freedesktop.FileManager1"));
