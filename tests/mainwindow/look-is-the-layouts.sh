@@ -11,25 +11,14 @@ trap 'rm -rf "$work"' EXIT
 
 # A private home whose kdeglobals holds a dark scheme.
 mkdir -p "$work/home/config"
-cat >"$work/home/config/kdeglobals" <<'INI'
-[General]
-ColorScheme=BreezeDark
-[Colors:Window]
-BackgroundNormal=35,38,41
-ForegroundNormal=239,240,241
-[Colors:View]
-BackgroundNormal=27,30,32
-ForegroundNormal=239,240,241
-[Colors:Button]
-BackgroundNormal=49,54,59
-ForegroundNormal=239,240,241
-[Colors:Selection]
-BackgroundNormal=61,174,233
-ForegroundNormal=252,252,252
-[Colors:Tooltip]
-BackgroundNormal=49,54,59
-ForegroundNormal=239,240,241
-INI
+{
+  echo "[General]"
+  echo "ColorScheme=BreezeDark"
+  # Group, its background and its (light) text.
+  for colours in Window:35,38,41 View:27,30,32 Button:49,54,59 Selection:61,174,233 Tooltip:49,54,59; do
+    printf '[Colors:%s]\nBackgroundNormal=%s\nForegroundNormal=239,240,241\n' "${colours%%:*}" "${colours#*:}"
+  done
+} >"$work/home/config/kdeglobals"
 
 plain() { env -u XDG_CURRENT_DESKTOP -u KDE_SESSION_VERSION HOME="$work/home" XDG_CONFIG_HOME="$work/home/plain" "$@"; }
 dark() { env HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 "$@"; }
