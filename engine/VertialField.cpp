@@ -40,11 +40,8 @@ std::int32_t BannerCode(const TGameState& State)
 TFrameKey FrameKeyOf(const TGameState& State)
 {
     TFrameKey Key{};
-    for (int Row = 0; Row < BoardSize; ++Row)
-        for (int Col = 0; Col < BoardSize; ++Col) {
-            Key.Cells[Row][Col] = State.Cells[Row][Col];
-            Key.Marks[Row][Col] = State.Marks[Row][Col];
-        }
+    Key.Cells = State.Cells;
+    Key.Marks = State.Marks;
     Key.Selected = State.Selected;
     Key.Banner = BannerCode(State);
     Key.Quota = State.Quota;

@@ -1,6 +1,7 @@
 #pragma once
 // The game engine: the game state, the board rules, the move search, new
 // games and levels, and the loop that plays a game on its own thread.
+#include <array>
 #include <cstdint>
 #include <mutex>
 
@@ -47,7 +48,11 @@ bool SameCell(const TCell& A, const TCell& B);
 // The neighbour of C in swap direction d (1 up, 2 right, 3 down, 4 left).
 TCell NeighbourCell(TCell C, std::uint8_t d);
 
-using TBoardKinds = std::int32_t[BoardSize][BoardSize];
+// An 8 by 8 board array, indexed [Row][Col]; copied with = and compared with ==.
+template <typename T>
+using TBoard = std::array<std::array<T, BoardSize>, BoardSize>;
+using TBoardKinds = TBoard<std::int32_t>;
+using TBoardMarks = TBoard<TCellMark>;
 
 // Everything the game shows and plays with. Arrays indexed by kind have a
 // slot 0 that is never used, so kind k is at index k.
@@ -65,9 +70,9 @@ struct TGameState {
     bool TimeUp = false;
     std::int32_t Chain = 0;
     std::int32_t Removed[KindCount + 1] = {};
-    bool Visited[BoardSize][BoardSize] = {};
+    TBoard<bool> Visited = {};
     TBoardKinds Cells = {};
-    TCellMark Marks[BoardSize][BoardSize] = {};
+    TBoardMarks Marks = {};
     std::int32_t Collected[KindCount + 1] = {};
 };
 
@@ -81,7 +86,7 @@ std::int32_t BannerCode(const TGameState& State);
 // What a frame on screen depends on: two states with equal keys look alike.
 struct TFrameKey {
     TBoardKinds Cells;
-    TCellMark Marks[BoardSize][BoardSize];
+    TBoardMarks Marks;
     TCell Selected;
     std::int32_t Banner;
     std::int32_t Quota;

@@ -53,17 +53,12 @@ void RotateBoard(TBoardKinds& Board)
     for (int R = 0; R < BoardSize; ++R)
         for (int C = 0; C < BoardSize; ++C)
             Turned[C][Last - R] = Board[R][C];
-    for (int R = 0; R < BoardSize; ++R)
-        for (int C = 0; C < BoardSize; ++C)
-            Board[R][C] = Turned[R][C];
+    Board = Turned;
 }
 
 bool SearchNoMove(const TBoardKinds& Cells, TCell& Cell, std::uint8_t& Dir)
 {
-    TBoardKinds Copy;
-    for (int R = 0; R < BoardSize; ++R)
-        for (int C = 0; C < BoardSize; ++C)
-            Copy[R][C] = Cells[R][C];
+    TBoardKinds Copy = Cells;
     for (int Turns = 0; Turns < 4; ++Turns) {
         if (Turns > 0)
             RotateBoard(Copy);

@@ -35,7 +35,7 @@ int CountMoves(const TBoardKinds& Cells);
 TCell HintTarget(TCell From, std::uint8_t HintDir);
 bool IsFull(const TBoardKinds& Cells);
 int CountEmpty(const TBoardKinds& Cells);
-int CountMarks(const TCellMark (&Marks)[BoardSize][BoardSize], TCellMark Mark);
+int CountMarks(const TBoardMarks& Marks, TCellMark Mark);
 
 // A full board without runs, drawn from KindCountUsed kinds (3..7). Nearly
 // every such board holds several moves.

@@ -82,8 +82,7 @@ TEST_F(BoardRules, FindRunsMarksEveryRunAndRemoveMarkedCountsEachCellOnce)
         SCOPED_TRACE(Case.Name);
         LayBoard(Engine, Case.Board);
         SetAllMarks(cmSwept); // left over from an earlier step
-        TBoardKinds Before;
-        std::memcpy(Before, Engine.Cells, sizeof Before);
+        TBoardKinds Before = Engine.Cells;
 
         bool AnyMatched = false;
         for (const auto& Row : Case.Matched)
@@ -93,7 +92,7 @@ TEST_F(BoardRules, FindRunsMarksEveryRunAndRemoveMarkedCountsEachCellOnce)
             for (int Col = 0; Col < BoardSize; ++Col)
                 EXPECT_EQ(Engine.Marks[Row][Col], Case.Matched[Row][Col] == '#' ? cmMatched : cmNormal)
                     << "mark at (" << Row << ", " << Col << ")";
-        EXPECT_EQ(std::memcmp(Before, Engine.Cells, sizeof Before), 0) << "FindRuns changed the board";
+        EXPECT_EQ(Before, Engine.Cells) << "FindRuns changed the board";
 
         Engine.RemoveMarked();
         EXPECT_EQ(Engine.Removed[1], Case.Animals);
@@ -146,11 +145,10 @@ TEST_F(BoardRules, FallStepOnAFullBoardChangesNothingAndDrawsNothing)
 {
     LayBoard(Engine, {"24624624", "35735735", "46246246", "57357357", "62462462", "73573573", "24624624", "35735735"});
     SetAllMarks(cmMatched);
-    TBoardKinds Before;
-    std::memcpy(Before, Engine.Cells, sizeof Before);
+    TBoardKinds Before = Engine.Cells;
     init_genrand(4242U);
     EXPECT_FALSE(Engine.FallStep());
-    EXPECT_EQ(std::memcmp(Before, Engine.Cells, sizeof Before), 0);
+    EXPECT_EQ(Before, Engine.Cells);
     EXPECT_EQ(CountMarks(Engine.Marks, cmNormal), 64);
     EXPECT_EQ(genrand_int32(), std::mt19937(4242U)()) << "FallStep drew a number";
 }
@@ -160,8 +158,7 @@ TEST_F(BoardRules, ColumnEmptiedAtTheBottomRefillsInThreeSteps)
     LayBoard(Engine, {"24624624", "35735735", "46246246", "57357357", "62462462", "735.3573", "246.4624", "357.5735"});
     SetAllMarks(cmRemoved);
     const std::vector<std::int32_t> Column{2, 3, 4, 5, 6}; // column 3 above the gap, from the top
-    TBoardKinds Before;
-    std::memcpy(Before, Engine.Cells, sizeof Before);
+    TBoardKinds Before = Engine.Cells;
     init_genrand(31337U);
     const auto Draws = ReferenceKinds(31337U, 4);
 

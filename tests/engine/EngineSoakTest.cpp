@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 
 #include "BoardFixture.h"
@@ -229,7 +228,7 @@ private:
             std::uint8_t Dir;
             Engine.FindHint(Cell, Dir);
             const TGameState After = Engine.ReadState();
-            ASSERT_EQ(std::memcmp(After.Marks, F.Marks, sizeof After.Marks), 0) << "a hint changed the engine's marks";
+            ASSERT_EQ(After.Marks, F.Marks) << "a hint changed the engine's marks";
             ++Counts.HintsInCascades;
         }
     }

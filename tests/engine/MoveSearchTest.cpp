@@ -2,7 +2,6 @@
 // trying every swap by hand.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
 #include "BoardFill.h"
@@ -44,8 +43,7 @@ TEST_F(MoveSearch, FindsTheOnlyMoveAndClearsTheMarks)
         LayBoard(Engine, *Case.Board);
         ASSERT_EQ(CountMoves(Engine.Cells), 1) << "fixture should hold exactly one move";
         SetAllMarks(cmMatched);
-        TBoardKinds Before;
-        std::memcpy(Before, Engine.Cells, sizeof Before);
+        TBoardKinds Before = Engine.Cells;
 
         TCell Cell{-5, -5};
         std::uint8_t Dir = 0;
@@ -53,7 +51,7 @@ TEST_F(MoveSearch, FindsTheOnlyMoveAndClearsTheMarks)
         EXPECT_EQ(Cell, Case.Cell);
         EXPECT_EQ(Dir, Case.Dir) << "hint " << DirNames[Dir < 5 ? Dir : 0];
         EXPECT_EQ(CountMarks(Engine.Marks, cmNormal), 64);
-        EXPECT_EQ(std::memcmp(Before, Engine.Cells, sizeof Before), 0) << "the search changed the board";
+        EXPECT_EQ(Before, Engine.Cells) << "the search changed the board";
     }
 }
 
@@ -67,15 +65,14 @@ TEST_F(MoveSearch, HintGivesTheSameAnswerAndLeavesTheMarksAlone)
         Engine.Marks[3][3] = cmMatched;
         Engine.Marks[0][7] = cmRemoved;
         Engine.Marks[7][0] = cmSwept;
-        TCellMark MarksBefore[BoardSize][BoardSize];
-        std::memcpy(MarksBefore, Engine.Marks, sizeof MarksBefore);
+        TBoardMarks MarksBefore = Engine.Marks;
 
         TCell Cell{-5, -5};
         std::uint8_t Dir = 0;
         EXPECT_FALSE(Engine.FindHint(Cell, Dir));
         EXPECT_EQ(Cell, Case.Cell);
         EXPECT_EQ(Dir, Case.Dir);
-        EXPECT_EQ(std::memcmp(MarksBefore, Engine.Marks, sizeof MarksBefore), 0);
+        EXPECT_EQ(MarksBefore, Engine.Marks);
     }
 }
 
@@ -181,8 +178,7 @@ TEST_F(MoveSearch, ReportedMoveAlwaysCompletesARunOfTheMovedKind)
         ++Reported;
         const TCell Target = HintTarget(Cell, Dir);
         ASSERT_TRUE(OnTheBoard(Cell) && OnTheBoard(Target));
-        TBoardKinds Swapped;
-        std::memcpy(Swapped, Engine.Cells, sizeof Swapped);
+        TBoardKinds Swapped = Engine.Cells;
         std::swap(Swapped[Cell.Row][Cell.Col], Swapped[Target.Row][Target.Col]);
         ASSERT_TRUE(RunThrough(Swapped, Target))
             << "reported (" << Cell.Row << ", " << Cell.Col << ") " << DirNames[Dir] << " on\n" << BoardToText(Engine.Cells);
