@@ -31,7 +31,7 @@ void BM_NoMoveLeft(benchmark::State& State, const TBoardText* Board)
     TGameThread Engine;
     LayBoard(Engine, *Board);
     TCell Cell;
-    std::uint8_t Dir;
+    THintDir Dir;
     for (auto _ : State)
         benchmark::DoNotOptimize(Engine.NoMoveLeft(Cell, Dir));
 }
@@ -95,7 +95,7 @@ void BM_WholeLevel(benchmark::State& State, TLevelPlay Play)
         }
         if (Play == TLevelPlay::HintsUntilCleared && Frame.Phase == gpIdle && Frame.TimeLeft >= 0) {
             TCell Cell;
-            std::uint8_t Dir;
+            THintDir Dir;
             if (!Engine.FindHint(Cell, Dir)) {
                 Engine.SelectCell(NoCell);
                 Engine.SelectCell(Cell);

@@ -196,7 +196,7 @@ void TMainForm::BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, in
         GameThread->SelectCell(CellAtPoint(Grid, X, Y));
     } else if (Button == Qt::RightButton) {
         TCell Cell;
-        std::uint8_t Dir;
+        THintDir Dir;
         // Without a move there is nothing to show: the hint stays as it was.
         if (!GameThread->FindHint(Cell, Dir))
             Ui.LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Cell.Row + 1, Cell.Col + 1, DirNames[Dir]));

@@ -100,13 +100,13 @@ int CountMoves(const TBoardKinds& Cells)
     return Moves;
 }
 
-TCell HintTarget(TCell From, std::uint8_t HintDir)
+TCell HintTarget(TCell From, THintDir HintDir)
 {
     switch (HintDir) {
-    case 1: return {From.Row, From.Col - 1};
-    case 2: return {From.Row + 1, From.Col};
-    case 3: return {From.Row, From.Col + 1};
-    case 4: return {From.Row - 1, From.Col};
+    case hdLeft: return {From.Row, From.Col - 1};
+    case hdDown: return {From.Row + 1, From.Col};
+    case hdRight: return {From.Row, From.Col + 1};
+    case hdUp: return {From.Row - 1, From.Col};
     default: return From;
     }
 }

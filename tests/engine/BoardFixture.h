@@ -31,8 +31,8 @@ bool RunThrough(const TBoardKinds& Cells, TCell C);
 bool SwapMakesRun(const TBoardKinds& Cells, TCell A, TCell B);
 // Every neighbour swap tried: the number of swaps that make a run.
 int CountMoves(const TBoardKinds& Cells);
-// The cell a hint tells the player to move the animal to (1 LEFT, 2 DOWN, 3 RIGHT, 4 UP).
-TCell HintTarget(TCell From, std::uint8_t HintDir);
+// The cell a hint tells the player to move the animal to.
+TCell HintTarget(TCell From, THintDir HintDir);
 bool IsFull(const TBoardKinds& Cells);
 int CountEmpty(const TBoardKinds& Cells);
 int CountMarks(const TBoardMarks& Marks, TCellMark Mark);

@@ -154,14 +154,14 @@ TEST_F(EngineLoop, SwapWithoutARunIsShownThenUndone)
     EXPECT_EQ(PhasesFrom(1, 4), (std::vector<TGamePhase>{gpSwap, gpCheckSwap, gpSwapBack, gpIdle}));
 
     EXPECT_EQ(F[1].Selected, (TCell{4, 4}));
-    EXPECT_EQ(F[1].SwapDir, 2);
+    EXPECT_EQ(F[1].SwapDir, sdRight);
     EXPECT_TRUE(F[1].Cells == F[0].Cells) << "the request is taken up before anything moves";
     EXPECT_EQ(F[2].Cells[4][4], F[0].Cells[4][5]) << "the swap is shown";
     EXPECT_EQ(F[2].Cells[4][5], F[0].Cells[4][4]);
     EXPECT_TRUE(F[3].Cells == F[2].Cells);
     EXPECT_TRUE(F[4].Cells == F[0].Cells) << "and undone";
     EXPECT_EQ(F[4].Selected, NoCell);
-    EXPECT_EQ(F[4].SwapDir, 0);
+    EXPECT_EQ(F[4].SwapDir, sdNone);
     for (const auto& Frame : F) {
         EXPECT_EQ(Frame.Score, 0);
         EXPECT_EQ(Frame.Chain, 0);
@@ -370,7 +370,7 @@ std::uint32_t SeedWhoseClearedLevelBoardIsStuck()
             }
         }
         TCell Cell;
-        std::uint8_t Dir;
+        THintDir Dir;
         if (Scratch.NoMoveLeft(Cell, Dir))
             return Seed;
     }
@@ -626,7 +626,7 @@ TEST_F(EngineLoop, HintAndClicksDuringACascadeDoNotDisturbIt)
         if (Frame.Phase == gpRemove) {
             MarksBeforeHint = Frame.Marks;
             TCell Cell;
-            std::uint8_t Dir;
+            THintDir Dir;
             Engine.FindHint(Cell, Dir);
             MarksAfterHint = Engine.ReadState().Marks;
         }
@@ -644,7 +644,7 @@ TEST_F(EngineLoop, HintAndClicksDuringACascadeDoNotDisturbIt)
     EXPECT_EQ(PhasesFrom(5, 5), (std::vector<TGamePhase>{gpFalling, gpCheckChain, gpCheckMoves, gpIdle, gpSwap}));
     EXPECT_EQ(F[8].Selected, (TCell{5, 5}));
     EXPECT_EQ(F[9].Selected, (TCell{5, 5})) << "the request waits one idle turn at most";
-    EXPECT_EQ(F[9].SwapDir, 2);
+    EXPECT_EQ(F[9].SwapDir, sdRight);
 }
 
 TEST(EngineLoopFrames, UnchangedFramesAreSkippedButTheirTurnsAreCharged)

@@ -41,7 +41,7 @@ TEST_F(PhaseSteps, SwapBackUndoesTheSwapPerformedEvenAfterFurtherClicks)
     ASSERT_EQ(Step(), gpIdle);
     EXPECT_EQ(Start, Engine.Cells) << BoardToText(Engine.Cells);
     EXPECT_EQ(Engine.Selected, NoCell);
-    EXPECT_EQ(Engine.SwapDir, 0);
+    EXPECT_EQ(Engine.SwapDir, sdNone);
 }
 
 TEST_F(PhaseSteps, RequestCancelledBeforeTheSwapSwapsNothing)
