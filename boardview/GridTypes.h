@@ -17,7 +17,8 @@ struct TPoint {
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-// Moves the rectangle by (DX, DY): a few pixels within an image, far from the 32-bit limits.
+// Moves the rectangle by (DX, DY): steps of a few pixels on rectangles that
+// lie inside an image, where plain arithmetic cannot overflow.
 inline TRect OffsetRect(const TRect& R, std::int32_t DX, std::int32_t DY)
 {
     return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};

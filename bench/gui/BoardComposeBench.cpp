@@ -57,6 +57,31 @@ void ComposeBoard(benchmark::State& Bench)
     }
 }
 
+// The frame painted step by step, without the painter's prepared tiles and banners.
+void ComposePlain(QImage& BackBuffer, const TSquareGrid& BoardGrid, const TGameImages& Images, const QFont& Font,
+                  const TGameState& State)
+{
+    const TRect Board{0, 0, BoardGrid.Width(), BoardGrid.Height()};
+    QPainter DC(&BackBuffer);
+    DC.fillRect(0, 0, Board.Right, Board.Bottom, Qt::white);
+    BoardGrid.DrawGrid(DC, 0, 0);
+    for (std::int32_t Col = 0; Col < BoardSize; ++Col)
+        for (std::int32_t Row = 0; Row < BoardSize; ++Row) {
+            const TRect R = BoardGrid.CellRect(Col, Row);
+            if (State.Selected == TCell{Row, Col})
+                DrawSelection(DC, R);
+            const std::int32_t Kind = State.Cells[Row][Col];
+            switch (State.Marks[Row][Col]) {
+            case cmNormal: Images.ListIcon.Draw(DC, R.Left, R.Top, Kind); break;
+            case cmMatched:
+            case cmSwept: Images.ListIcon.Draw(DC, R.Left, R.Top, Kind + TGameImages::ExcitedOffset); break;
+            default: Images.ListIcon2.Draw(DC, R.Left, R.Top, TGameImages::BurstIndex); break;
+            }
+        }
+    DC.setFont(Font);
+    DrawOutlinedText(DC, Board, BannerText(BannerCode(State)));
+}
+
 void PlainCompose(benchmark::State& Bench)
 {
     const TGameImages Images;
@@ -66,44 +91,23 @@ void PlainCompose(benchmark::State& Bench)
 
     QImage BackBuffer(1920, 1080, static_cast<QImage::Format>(Bench.range(0)));
     const TGameState State = FullBoard(static_cast<std::int32_t>(Bench.range(1)));
-    const TRect Board{0, 0, BoardGrid.Width(), BoardGrid.Height()};
-    // Without a banner the two must land the same pixels, or the figures
-    // compare nothing. (The cached banner's anti-aliased edges over the
-    // animals may differ from text drawn in place by a few levels.)
-    QImage Painted(BackBuffer.size(), BackBuffer.format());
-    TBoardPainter Painter(BoardGrid, Images.ListIcon, Images.ListIcon2);
-    Painter.SetBannerFont(Font);
-    Painter.Paint(Painted, State);
-    bool Checked = State.Chain > 0;
-    for (auto _ : Bench) {
-        QPainter DC(&BackBuffer);
-        DC.fillRect(0, 0, Board.Right, Board.Bottom, Qt::white);
-        BoardGrid.DrawGrid(DC, 0, 0);
-        for (std::int32_t Col = 0; Col < BoardSize; ++Col)
-            for (std::int32_t Row = 0; Row < BoardSize; ++Row) {
-                const TRect R = BoardGrid.CellRect(Col, Row);
-                if (State.Selected == TCell{Row, Col})
-                    DrawSelection(DC, R);
-                const std::int32_t Kind = State.Cells[Row][Col];
-                switch (State.Marks[Row][Col]) {
-                case cmNormal: Images.ListIcon.Draw(DC, R.Left, R.Top, Kind); break;
-                case cmMatched:
-                case cmSwept: Images.ListIcon.Draw(DC, R.Left, R.Top, Kind + TGameImages::ExcitedOffset); break;
-                default: Images.ListIcon2.Draw(DC, R.Left, R.Top, TGameImages::BurstIndex); break;
-                }
-            }
-        DC.setFont(Font);
-        DrawOutlinedText(DC, Board, BannerText(BannerCode(State)));
-        DC.end();
-        benchmark::DoNotOptimize(BackBuffer.constBits());
-        if (!Checked) {
-            const QRect Area(0, 0, Board.Right, Board.Bottom);
-            if (BackBuffer.copy(Area) != Painted.copy(Area)) {
-                Bench.SkipWithError("the plain compose differs from the painter's frame");
-                break;
-            }
-            Checked = true;
+    // Without a banner both must land the same pixels, or the figures compare
+    // nothing. (The prepared banner's anti-aliased edges over the animals may
+    // differ from text drawn in place by a few levels.)
+    if (State.Chain == 0) {
+        QImage Painted(BackBuffer.size(), BackBuffer.format());
+        TBoardPainter Painter(BoardGrid, Images.ListIcon, Images.ListIcon2);
+        Painter.Paint(Painted, State);
+        ComposePlain(BackBuffer, BoardGrid, Images, Font, State);
+        const QRect Board(0, 0, BoardGrid.Width(), BoardGrid.Height());
+        if (BackBuffer.copy(Board) != Painted.copy(Board)) {
+            Bench.SkipWithError("the plain compose differs from the painter's frame");
+            return;
         }
+    }
+    for (auto _ : Bench) {
+        ComposePlain(BackBuffer, BoardGrid, Images, Font, State);
+        benchmark::DoNotOptimize(BackBuffer.constBits());
     }
 }
 
