@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package, has lintian check it, unpacks it into a scratch
 # root and plays its program there as an ordinary user with a fresh home
-# under a private X server: the ranking must land in that user's data folder
-# and nothing may be written under the unpacked /usr.
+# under a private X server: its window must carry the class the menu entry
+# names, the ranking must land in that user's data folder and nothing may be
+# written under the unpacked /usr.
 # Usage: package-check.sh BUILD-FOLDER WM_CLOSE
 set -euo pipefail
 build=$1 wm_close=$2
@@ -45,6 +46,10 @@ env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
   "${player[@]}" "$program" /starup 2>"$work/game.log" &
 game_pid=$!
 window=$(wait_for_main_window)
+# A desktop ties the window to its menu entry by the X11 window class.
+wm_class=$(xprop -id "$window" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$root"/usr/share/applications/*.desktop)
+[ "$wm_class" = "$entry_class" ] || fail "window class \"$wm_class\", menu entry's StartupWMClass \"$entry_class\""
 click_in "$window" "${PLAY_BUTTON[@]}"
 click_in "$window" "${START_BUTTON[@]}"
 "$wm_close" "$window"
