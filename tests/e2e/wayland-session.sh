@@ -17,7 +17,7 @@ if [ "${1:-}" != --in-session ]; then
   # A private session bus, and nothing of the caller's desktop.
   env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
     HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
-    dbus-run-session -- bash ${BRAMBOOLY_TRACE:+-x} "$0" --in-session "$work" "$@"
+    dbus-run-session -- "$0" --in-session "$work" "$@"
   exit
 fi
 work=$2 game=$3 app_id=$4 shots=${5:-}
