@@ -59,7 +59,7 @@ void TMainForm::SetUpLayout()
     ShowPictures();
     PlaceTitleLetters();
     SetRankColumnWidths();
-    Ui.BoxGame->SetOnPaint([this](QPainter& P) { BlitBoard(P); });
+    Ui.BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
     Ui.BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
     });
@@ -185,12 +185,12 @@ void TMainForm::BoxGamePaint(const TGameState& State)
     RefreshStatus(State);
 }
 
-void TMainForm::BlitBoard(QPainter& P) const
+void TMainForm::BlitBoard(QPainter& DC) const
 {
     const QRectF Board(0, 0, Ui.BoxGame->width(), Ui.BoxGame->height());
     const qreal Ratio = BackBuffer.devicePixelRatio();
     // The source is given in the buffer's own pixels.
-    P.drawImage(Board, BackBuffer, QRectF(Board.topLeft() * Ratio, Board.size() * Ratio));
+    DC.drawImage(Board, BackBuffer, QRectF(Board.topLeft() * Ratio, Board.size() * Ratio));
 }
 
 void TMainForm::RefreshStatus(const TGameState& State)
@@ -227,7 +227,7 @@ void TMainForm::BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, in
         GameThread->SelectCell(CellAtPoint(Grid, X, Y));
     } else if (Button == Qt::RightButton) {
         TCell Cell;
-        std::uint8_t Dir;
+        THintDir Dir;
         // Without a move there is nothing to show: the hint stays as it was.
         if (!GameThread->FindHint(Cell, Dir))
             Ui.LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Cell.Row + 1, Cell.Col + 1, DirNames[Dir]));
