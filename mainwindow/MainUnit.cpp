@@ -2,12 +2,12 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "AppServices.h"

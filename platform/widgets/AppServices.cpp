@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStringDecoder>
-#include <climits>
-#include <unistd.h>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QStringDecoder>
+#include <climits>
+
+#include <unistd.h>
 
 #include "TThread.h"
 
@@ -64,7 +65,6 @@ QString ExecutableFileToRead()
     return QCoreApplication::applicationFilePath();
 #endif
 }
-
 
 void ShowErrorBox(const QString& Message, QWidget* Parent)
 {

@@ -12,7 +12,7 @@ constexpr int CellMargin = 2;
 // Rows are as high as the list draws them, not as the style would size them.
 class TRowSizer : public QStyledItemDelegate {
 public:
-    explicit TRowSizer(const TListView& List) : QStyledItemDelegate(const_cast<TListView*>(&List)), List(List) {}
+    explicit TRowSizer(TListView& List) : QStyledItemDelegate(&List), List(List) {}
     QSize sizeHint(const QStyleOptionViewItem& Options, const QModelIndex& Index) const override
     {
         return {QStyledItemDelegate::sizeHint(Options, Index).width(), List.RowHeight()};
