@@ -212,6 +212,7 @@ void TMainForm::SpeedButton2Click()
     Ui.PnlGameOver->hide();
     ShowLevelTitle(State);
     Ui.PnlTitle->show();
+    GameOverEntered = false;
     Ranking.SaveRankPositions();
     // The board of the new game shows around the title panel.
     BoxGamePaint(State);
@@ -227,12 +228,21 @@ void TMainForm::FormDestroy()
 {
     Closing = true;
     GameThread->Terminate();
+    // Parked at its next turn, the engine holds still; a time-up sequence it
+    // was in has run to its end by then.
+    GameThread->Suspend();
+    const TGameState State = GameThread->ReadState();
     GameThread.reset();
+    // Once the clock has run out the game is over, even if the window closes
+    // before the game-over screen could show its score.
+    if (!GameOverEntered && State.TimeLeft < 0)
+        Ranking.AddScore(State.Score, State.Level, QDateTime::currentDateTime(), QLocale());
     SaveRanking();
 }
 
 void TMainForm::AddScore(const TGameState& State)
 {
+    GameOverEntered = true;
     Ranking.AddScore(State.Score, State.Level, QDateTime::currentDateTime(), QLocale());
     ShowRanking();
     // Written at once as well as at exit, so that no crash or power cut can
@@ -251,8 +261,9 @@ void TMainForm::ShowRanking()
 
 void TMainForm::LoadRanking()
 {
-    RankFileName = ChooseRankFileName(ExecutablePath());
-    const QString Error = Ranking.Load(RankFileName);
+    const QString Executable = ExecutablePath();
+    RankFileName = ChooseRankFileName(Executable);
+    const QString Error = Ranking.Load(RankFileToRead(Executable, RankFileName));
     if (!Error.isEmpty())
         ShowErrorBox(Error, this);
 }

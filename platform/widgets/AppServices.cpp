@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QMessageBox>
 
+#include <cstdio>
+
+#include "QuitOnSignals.h"
 #include "TThread.h"
 
 QString ApplicationTitleFor(const QString& ExecutableFileName)
@@ -21,6 +24,12 @@ QString ExecutablePath() { return QCoreApplication::applicationFilePath(); }
 
 void ShowErrorBox(const QString& Message, QWidget* Parent)
 {
+    // Asked to end, the program waits for nobody: the error goes where the
+    // one who ended it can read it.
+    if (TerminationRequested()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(ApplicationTitle()), qPrintable(Message));
+        return;
+    }
     QMessageBox::critical(Parent, ApplicationTitle(), Message);
 }
 

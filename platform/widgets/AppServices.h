@@ -12,7 +12,9 @@ QString ApplicationTitleFor(const QString& ExecutableFileName);
 QString ApplicationTitle();
 // The running program's full path.
 QString ExecutablePath();
-// The standard error box: the application title as caption, the text as message.
+// The standard error box: the application title as caption, the text as
+// message. Once the process was asked to terminate, the text goes to the
+// standard error output instead.
 void ShowErrorBox(const QString& Message, QWidget* Parent = nullptr);
 // Maps "Century Gothic", "Arial" and "Tahoma" to the free fonts that stand in
 // for them here. Call once at start, before any window exists.

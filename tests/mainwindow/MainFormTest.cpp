@@ -315,17 +315,41 @@ TEST_F(MainFormTest, TimeUpEntersTheScoreMarkedNewOnTheGameOverScreen)
     EXPECT_EQ(State().Level, 1);
 }
 
-TEST_F(MainFormTest, ClosingInTheMiddleOfTheTimeUpSequenceEndsAndEntersNothing)
+// Once the clock has run out the game is over: closing before the game-over
+// screen came up still enters the score, at every moment of the sequence and
+// when the clock ran out just before the close.
+TEST_F(MainFormTest, ClosingAfterTheClockRanOutEntersTheScore)
+{
+    for (int Sleeps = 0; Sleeps < 3; ++Sleeps) {
+        SCOPED_TRACE(Sleeps);
+        QFile::remove(RankPath());
+        Open();
+        PlayWithBoard(OneMoveBoard);
+        Form->Game().Score = 777;
+        Form->Game().TimeLeft = -1;
+        Start(); // the first turn finds the time up: held in the sweep's pause
+        if (Sleeps > 0)
+            Step(Sleeps);
+        EXPECT_FALSE(Ui().PnlGameOver->isVisible());
+        Close();
+        QFile File(RankPath());
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(File.readAll().startsWith("777,1,"));
+    }
+}
+
+TEST_F(MainFormTest, ClosingOnTheGameOverScreenEntersTheScoreOnce)
 {
     Open();
     PlayWithBoard(OneMoveBoard);
-    Form->Game().Score = 777;
-    Form->Game().TimeLeft = -1;
-    Start(); // the first turn finds the time up: held in the sweep's pause
+    Form->Game().Score = 1234;
+    Start();
+    Clock.Open();
+    ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible(); }));
     Close();
     QFile File(RankPath());
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
-    EXPECT_EQ(File.readAll(), QByteArray());
+    EXPECT_EQ(File.readAll().count("1234,1,"), 1);
 }
 
 TEST_F(MainFormTest, ClosingOnEveryScreenEndsPromptlyAndWritesTheRanking)
