@@ -194,7 +194,7 @@ const TNonFileCase NonFiles[] = {
     {"Folder", [](const QString& F, const QString&) { ASSERT_TRUE(QDir().mkpath(F)); }, S_IFDIR},
     {"LinkToDevZero", [](const QString& F, const QString&) { MakeLink(QStringLiteral("/dev/zero"), F); }, S_IFLNK},
     {"LinkToDevNull", [](const QString& F, const QString&) { MakeLink(QStringLiteral("/dev/null"), F); }, S_IFLNK},
-    {"DanglingLink", [](const QString& F, const QString& D) { MakeLink(D + "/elsewhere/none", F); }, S_IFLNK},
+    {"DanglingLink", [](const QString& F, const QString& D) { ASSERT_TRUE(QDir().mkpath(D + "/elsewhere")); MakeLink(D + "/elsewhere/none", F); }, S_IFLNK},
 };
 
 class NotARankingFile : public testing::TestWithParam<TNonFileCase> {
@@ -203,7 +203,7 @@ protected:
     void ExpectUntouched()
     {
         EXPECT_EQ(KindAt(RankFile), GetParam().Kind);
-        EXPECT_FALSE(QFileInfo::exists(Folder.filePath(QStringLiteral("elsewhere"))));
+        EXPECT_FALSE(QFileInfo::exists(Folder.filePath(QStringLiteral("elsewhere/none"))));
         EXPECT_EQ(KindAt(QStringLiteral("/dev/null")), static_cast<mode_t>(S_IFCHR));
     }
 
