@@ -16,12 +16,12 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "FullDisk.h"
 #include "RankFile.h"
 #include "Ranking.h"
 
@@ -66,52 +66,26 @@ mode_t KindAt(const QString& Path)
     return lstat(QFile::encodeName(Path).constData(), &Status) == 0 ? Status.st_mode & S_IFMT : 0;
 }
 
-// A real full disk: a small tmpfs mounted for the test and filled up
-// around a ten-line ranking. Only root can mount, as CI runs.
+// A real full disk around a real ten-line ranking.
 class FullDisk : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "mounting a small tmpfs needs root; the failing-flush seam covers this user";
-        ASSERT_TRUE(Folder.isValid());
-        if (mount("tmpfs", QFile::encodeName(Folder.path()).constData(), "tmpfs", 0, "size=512k") != 0)
-            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-        Mounted = true;
+        if (!Disk.Mounted())
+            GTEST_SKIP() << Disk.Reason().toStdString() << "; the failing-flush seam covers this user";
         WriteBytes(RankFile, Old);
-        FillUp();
-    }
-
-    void TearDown() override
-    {
-        if (Mounted)
-            umount(QFile::encodeName(Folder.path()).constData());
-    }
-
-    void FillUp()
-    {
-        const int Fd = open(QFile::encodeName(Folder.filePath(QStringLiteral("filler"))).constData(), O_WRONLY | O_CREAT, 0600);
-        ASSERT_GE(Fd, 0);
-        const QByteArray Block(4096, 'f');
-        while (write(Fd, Block.constData(), Block.size()) > 0) {
-        }
-        const QByteArray Byte(1, 'f');
-        while (write(Fd, Byte.constData(), 1) > 0) {
-        }
-        EXPECT_EQ(errno, ENOSPC);
-        close(Fd);
+        ASSERT_TRUE(Disk.FillUp());
     }
 
     void ExpectOldFileWhole(const QString& Error)
     {
         EXPECT_TRUE(Error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << Error.toStdString();
         EXPECT_EQ(ReadBytes(RankFile), Old);
-        EXPECT_EQ(EntriesOf(Folder.path()), (QStringList{QStringLiteral("Brambooly.dat"), QStringLiteral("filler")}));
+        EXPECT_EQ(EntriesOf(Disk.Path(".")), (QStringList{QStringLiteral("Brambooly.dat"), QStringLiteral("filler")}));
     }
 
-    QTemporaryDir Folder;
-    bool Mounted = false;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    TFullDisk Disk;
+    const QString RankFile = Disk.Path(QStringLiteral("Brambooly.dat"));
     const QByteArray Old = TenLines();
 };
 

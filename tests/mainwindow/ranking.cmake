@@ -1,5 +1,10 @@
 # Tests of the ranking: comma text, the ranking file, order and marks, the
 # date text and the list rows. Included by this folder's CMakeLists.txt.
+# A real full disk, for these tests and the main window's.
+add_library(full_disk STATIC ${CMAKE_CURRENT_LIST_DIR}/../support/FullDisk.cpp)
+target_include_directories(full_disk PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../support)
+target_link_libraries(full_disk PUBLIC Qt6::Core)
+
 add_executable(ranking_tests
   ${CMAKE_CURRENT_LIST_DIR}/CommaTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RankingTest.cpp
@@ -7,7 +12,7 @@ add_executable(ranking_tests
   ${CMAKE_CURRENT_LIST_DIR}/RankFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RankFileSafetyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RankViewTest.cpp)
-target_link_libraries(ranking_tests PRIVATE ranking GTest::gtest_main)
+target_link_libraries(ranking_tests PRIVATE ranking full_disk GTest::gtest_main)
 # The list view tests start an application on the offscreen platform unless
 # another one is asked for.
 gtest_discover_tests(ranking_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
