@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "FullDisk.h"
+#include "FileBytes.h"
 #include "RankFile.h"
 #include "Ranking.h"
 
@@ -34,20 +35,6 @@ QByteArray TenLines()
         Text += QByteArray::number(10000 - 500 * I) + ',' + QByteArray::number(I + 1) + ",2024/01/05/09:03:" +
                 QByteArray::number(10 + I) + "\r\n";
     return Text;
-}
-
-QByteArray ReadBytes(const QString& FileName)
-{
-    QFile File(FileName);
-    EXPECT_TRUE(File.open(QIODevice::ReadOnly)) << FileName.toStdString();
-    return File.readAll();
-}
-
-void WriteBytes(const QString& FileName, const QByteArray& Bytes)
-{
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly)) << FileName.toStdString();
-    ASSERT_EQ(File.write(Bytes), Bytes.size());
 }
 
 QStringList EntriesOf(const QString& Folder)
@@ -66,6 +53,27 @@ mode_t KindAt(const QString& Path)
     return lstat(QFile::encodeName(Path).constData(), &Status) == 0 ? Status.st_mode & S_IFMT : 0;
 }
 
+// Loads the file, enters a game's score and saves: a game's end.
+QString SaveWithANewScore(const QString& RankFile)
+{
+    TRanking Ranking;
+    EXPECT_EQ(Ranking.Load(RankFile), QString());
+    EnterScore(Ranking, 20000);
+    return Ranking.Save(RankFile);
+}
+
+// The save failed for the given reason and said so; the old file is whole,
+// and its folder holds nothing new beside it and the Others already there.
+void ExpectFailedSave(const QString& Error, int Reason, const QString& RankFile, const QByteArray& Old, QStringList Others)
+{
+    EXPECT_TRUE(Error.contains(QString::fromLocal8Bit(std::strerror(Reason)))) << Error.toStdString();
+    EXPECT_TRUE(Error.contains(QFileInfo(RankFile).fileName())) << Error.toStdString();
+    EXPECT_EQ(ReadBytes(RankFile), Old);
+    Others << QFileInfo(RankFile).fileName();
+    Others.sort();
+    EXPECT_EQ(EntriesOf(QFileInfo(RankFile).path()), Others);
+}
+
 // A real full disk around a real ten-line ranking.
 class FullDisk : public testing::Test {
 protected:
@@ -77,13 +85,6 @@ protected:
         ASSERT_TRUE(Disk.FillUp());
     }
 
-    void ExpectOldFileWhole(const QString& Error)
-    {
-        EXPECT_TRUE(Error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << Error.toStdString();
-        EXPECT_EQ(ReadBytes(RankFile), Old);
-        EXPECT_EQ(EntriesOf(Disk.Path(".")), (QStringList{QStringLiteral("Brambooly.dat"), QStringLiteral("filler")}));
-    }
-
     TFullDisk Disk;
     const QString RankFile = Disk.Path(QStringLiteral("Brambooly.dat"));
     const QByteArray Old = TenLines();
@@ -91,17 +92,14 @@ protected:
 
 TEST_F(FullDisk, SaveAtAGamesEndFailsAndKeepsTheOldFile)
 {
-    TRanking Ranking;
-    ASSERT_EQ(Ranking.Load(RankFile), QString());
-    EnterScore(Ranking, 20000);
-    ExpectOldFileWhole(Ranking.Save(RankFile));
+    ExpectFailedSave(SaveWithANewScore(RankFile), ENOSPC, RankFile, Old, {QStringLiteral("filler")});
 }
 
 TEST_F(FullDisk, SaveAtExitFailsAndKeepsTheOldFile)
 {
     TRanking Ranking;
     ASSERT_EQ(Ranking.Load(RankFile), QString());
-    ExpectOldFileWhole(Ranking.Save(RankFile));
+    ExpectFailedSave(Ranking.Save(RankFile), ENOSPC, RankFile, Old, {QStringLiteral("filler")});
 }
 
 // The flush is where a full disk shows on most file systems; tmpfs says so at
@@ -125,14 +123,7 @@ protected:
 
 TEST_F(FailingFlush, IsReportedAndKeepsTheOldFile)
 {
-    TRanking Ranking;
-    ASSERT_EQ(Ranking.Load(RankFile), QString());
-    EnterScore(Ranking, 20000);
-    const QString Error = Ranking.Save(RankFile);
-    EXPECT_TRUE(Error.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << Error.toStdString();
-    EXPECT_TRUE(Error.contains(QStringLiteral("Brambooly.dat"))) << Error.toStdString();
-    EXPECT_EQ(ReadBytes(RankFile), Old);
-    EXPECT_EQ(EntriesOf(Folder.path()), QStringList{QStringLiteral("Brambooly.dat")});
+    ExpectFailedSave(SaveWithANewScore(RankFile), EIO, RankFile, Old, {});
 }
 
 // Things that are not ranking files, in the file's place.
