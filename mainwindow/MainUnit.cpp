@@ -41,7 +41,7 @@ void TMainForm::SetUpLayout()
     ShowPictures();
     PlaceTitleLetters();
     SetRankColumnWidths();
-    Ui.BoxGame->SetOnPaint([this](QPainter& P) { BlitBoard(P); });
+    Ui.BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
     Ui.BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
     });
@@ -156,10 +156,10 @@ void TMainForm::BoxGamePaint(const TGameState& State)
     RefreshStatus(State);
 }
 
-void TMainForm::BlitBoard(QPainter& P) const
+void TMainForm::BlitBoard(QPainter& DC) const
 {
     const QRect Board(0, 0, Ui.BoxGame->width(), Ui.BoxGame->height());
-    P.drawImage(Board, BackBuffer, Board);
+    DC.drawImage(Board, BackBuffer, Board);
 }
 
 void TMainForm::RefreshStatus(const TGameState& State)
@@ -196,7 +196,7 @@ void TMainForm::BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, in
         GameThread->SelectCell(CellAtPoint(Grid, X, Y));
     } else if (Button == Qt::RightButton) {
         TCell Cell;
-        std::uint8_t Dir;
+        THintDir Dir;
         // Without a move there is nothing to show: the hint stays as it was.
         if (!GameThread->FindHint(Cell, Dir))
             Ui.LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Cell.Row + 1, Cell.Col + 1, DirNames[Dir]));

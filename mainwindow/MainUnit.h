@@ -50,7 +50,7 @@ private:
     void ShowPictures();
     void ShowLevelTitle(const TGameState& State);
     void RefreshStatus(const TGameState& State);
-    void BlitBoard(QPainter& Painter) const;
+    void BlitBoard(QPainter& DC) const;
 
     void AddScore(const TGameState& State);
     void ShowRanking();
