@@ -1,19 +1,24 @@
-// Program entry: the modules first (grid, generator), then the application
-// and its main window, the message loop, and the window's end before the
-// modules'.
+// Program entry: the --help and --version answers, then the modules first
+// (grid, generator), then the application and its main window, the message
+// loop, and the window's end before the modules'.
 #include <QApplication>
 
 #include "AppServices.h"
+#include "CommandLine.h"
 #include "MainUnit.h"
 #include "QuitOnSignals.h"
 #include "mt19937ar.h"
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> ExitCode = AnswerInformationRequest(argc, argv, stdout))
+        return *ExitCode;
     SeedGeneratorAtStart();
     // Pixel art scales by whole factors only.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication Application(argc, argv);
+    // Wayland compositors match the window to its menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRAMBOOLY_APP_ID));
     RegisterFontSubstitutes();
     InstallSynchronizeBridge();
     QuitApplicationOnTerminationSignals();
