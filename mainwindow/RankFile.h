@@ -17,7 +17,7 @@
 // that starts the file name marks a hidden file, not an extension.
 QString RankFileNameFor(const QString& ExecutablePath);
 
-// The one file the program writes at start and at exit: beside the
+// The one file the program writes at a game's end and at exit: beside the
 // executable while its folder can be written, otherwise, and always for a
 // program in /usr or /opt (an installed copy), in DataFolder, which is created
 // if missing.

@@ -180,10 +180,11 @@ QByteArray FolderOf(const QByteArray& Path)
 constexpr int LockAttempts = 500;
 constexpr long LockRetryNanoseconds = 10'000'000;
 
-// The lock is taken on the folder, not on the file: the file is replaced by
-// a new one at every save, and a lock on the old one would not stop a copy
-// that opened the new one. Where the folder's system keeps no locks, saving
-// goes on without one. Returns the folder, or an error.
+// Opens the folder into Locked and locks it; returns the error text, empty
+// on success. The lock is taken on the folder, not on the file: the file is
+// replaced by a new one at every save, and a lock on the old one would not
+// stop a copy that opened the new one. Where the folder's file system keeps
+// no locks, saving goes on without one.
 QString LockFolder(const QByteArray& Folder, const QString& FileName, TFd& Locked)
 {
     Locked = TFd(open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
