@@ -28,9 +28,8 @@ QString NineDigits(std::int32_t Value) { return QString::asprintf("%9.9d", Value
 // named in another encoding) cannot name a file beside it as text, so its
 // scores go to the user's data folder under the program's own name rather
 // than to a hidden ".dat" in whatever folder is current.
-QString RankFileOfThisProgram()
+QString RankFileOfThisProgram(const QString& Program)
 {
-    const QString Program = ExecutablePath();
     if (!Program.isEmpty())
         return ChooseRankFileName(Program);
     const QString DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -243,6 +242,7 @@ void TMainForm::SpeedButton2Click()
     Ui.PnlGameOver->hide();
     ShowLevelTitle(State);
     Ui.PnlTitle->show();
+    GameOverEntered = false;
     Ranking.SaveRankPositions();
     // The board of the new game shows around the title panel.
     BoxGamePaint(State);
@@ -258,12 +258,21 @@ void TMainForm::FormDestroy()
 {
     Closing = true;
     GameThread->Terminate();
+    // Parked at its next turn, the engine holds still; a time-up sequence it
+    // was in has run to its end by then.
+    GameThread->Suspend();
+    const TGameState State = GameThread->ReadState();
     GameThread.reset();
+    // Once the clock has run out the game is over, even if the window closes
+    // before the game-over screen could show its score.
+    if (!GameOverEntered && State.TimeLeft < 0)
+        Ranking.AddScore(State.Score, State.Level, QDateTime::currentDateTime(), QLocale());
     SaveRanking();
 }
 
 void TMainForm::AddScore(const TGameState& State)
 {
+    GameOverEntered = true;
     Ranking.AddScore(State.Score, State.Level, QDateTime::currentDateTime(), QLocale());
     ShowRanking();
     // Written at once as well as at exit, so that no crash or power cut can
@@ -282,8 +291,9 @@ void TMainForm::ShowRanking()
 
 void TMainForm::LoadRanking()
 {
-    RankFileName = RankFileOfThisProgram();
-    const QString Error = Ranking.Load(RankFileName);
+    const QString Program = ExecutablePath();
+    RankFileName = RankFileOfThisProgram(Program);
+    const QString Error = Ranking.Load(Program.isEmpty() ? RankFileName : RankFileToRead(Program, RankFileName));
     if (!Error.isEmpty())
         ShowErrorBox(Error, this);
 }

@@ -65,5 +65,8 @@ private:
     TRanking Ranking;
     std::unique_ptr<TGameThread> GameThread;
     bool Shown = false;
+    // Whether the current game's score has gone to the ranking: the game
+    // over screen entered it (or there was none to enter yet).
+    bool GameOverEntered = false;
     bool Closing = false;
 };

@@ -38,3 +38,9 @@ int CompareRank(const TRankRecord& Item1, const TRankRecord& Item2)
     // Dates are at most MaxRankDateLength bytes, so the difference fits.
     return static_cast<int>(Item1.Date.size() - Item2.Date.size());
 }
+
+void SortByRank(std::vector<TRankRecord>& Records)
+{
+    std::stable_sort(Records.begin(), Records.end(),
+                     [](const TRankRecord& A, const TRankRecord& B) { return CompareRank(A, B) < 0; });
+}

@@ -1,6 +1,7 @@
 #pragma once
 // One entry of the ranking, and the order the ranking keeps its entries in.
 #include <cstdint>
+#include <vector>
 
 #include <QByteArray>
 
@@ -30,3 +31,7 @@ struct TRankRecord {
 // text it begins. Our own date format puts the older entry first, and a new
 // score that only equals an existing one below it. The level plays no part.
 int CompareRank(const TRankRecord& Item1, const TRankRecord& Item2);
+
+// Sorts entries by CompareRank. Stable, so entries equal in score and date
+// keep their order and a new entry stays below its equals.
+void SortByRank(std::vector<TRankRecord>& Records);

@@ -28,6 +28,10 @@ int main(int argc, char* argv[])
     InstallSynchronizeBridge();
     QuitApplicationOnTerminationSignals();
     TMainForm MainForm;
+    // A signal during start-up (a box about the ranking file may have been
+    // open) ends the program before its window shows.
+    if (TerminationRequested())
+        return 0;
     // The program's icon is the main window's: the info window shows it too.
     Application.setWindowIcon(MainForm.windowIcon());
     MainForm.show();

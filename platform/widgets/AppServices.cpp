@@ -11,6 +11,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
+#include "QuitOnSignals.h"
 #include "TThread.h"
 
 QString ApplicationTitleFor(const QString& ExecutableFileName)
@@ -68,6 +71,12 @@ QString ExecutableFileToRead()
 
 void ShowErrorBox(const QString& Message, QWidget* Parent)
 {
+    // Asked to end, the program waits for nobody: the error goes where the
+    // one who ended it can read it.
+    if (TerminationRequested()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(ApplicationTitle()), qPrintable(Message));
+        return;
+    }
     // A box is placed over its parent; one shown before its parent window is
     // on screen (an error while the main window is being made) would go to
     // that window's corner, so it is centred on the screen instead.

@@ -41,7 +41,9 @@ QString FileNameOrProgramName(const QByteArray& PathBytes);
 // A path's folder with its trailing slash; empty for an empty path.
 QByteArray FolderOf(const QByteArray& PathBytes);
 // The standard error box: the application title as caption, the text as
-// message; over Parent when that is on screen, centred on the screen otherwise.
+// message; over Parent when that is on screen, centred on the screen
+// otherwise. Once the process was asked to terminate, the text goes to the
+// standard error output instead.
 void ShowErrorBox(const QString& Message, QWidget* Parent = nullptr);
 // Maps "Century Gothic", "Arial" and "Tahoma" to the free fonts that stand in
 // for them here. Call once at start, before any window exists.

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
 #include "RankFile.h"
 #include "Ranking.h"
 
@@ -200,20 +201,6 @@ const TNameCase NameCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, RankFileName, testing::ValuesIn(NameCases),
                          [](const testing::TestParamInfo<TNameCase>& Info) { return std::string(Info.param.Name); });
-
-QByteArray ReadBytes(const QString& FileName)
-{
-    QFile File(FileName);
-    EXPECT_TRUE(File.open(QIODevice::ReadOnly)) << FileName.toStdString();
-    return File.readAll();
-}
-
-void WriteBytes(const QString& FileName, const QByteArray& Bytes)
-{
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly)) << FileName.toStdString();
-    ASSERT_EQ(File.write(Bytes), Bytes.size());
-}
 
 // Root can write into folders without write permission; where that is so,
 // a test that needs such a folder has nothing to show.

@@ -6,7 +6,7 @@ target_link_libraries(test_support PUBLIC engine platform_core)
 
 foreach(suite MainLayoutTest MainFormTest)
   add_executable(${suite} ${CMAKE_CURRENT_SOURCE_DIR}/${suite}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/../support/WidgetTestMain.cpp)
-  target_link_libraries(${suite} PRIVATE mainform test_support engine_fixtures GTest::gtest Qt6::Test)
+  target_link_libraries(${suite} PRIVATE mainform test_support engine_fixtures full_disk GTest::gtest Qt6::Test)
   # One process per suite: the screens share the ranking file beside the binary.
   add_test(NAME ${suite}.offscreen COMMAND ${suite})
   set_tests_properties(${suite}.offscreen PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS gui)
