@@ -19,6 +19,7 @@
 #include "BoardInput.h"
 #include "SquareGrid.h"
 #include "TLabel.h"
+#include "ui_MainUnit.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ QString RankFileOfThisProgram(const QString& Program)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent)
+TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent), Ui(std::make_unique<Ui::MainForm>())
 {
     SetUpLayout();
     FormCreate();
@@ -49,7 +50,7 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::SetUpLayout()
 {
-    Ui.setupUi(this);
+    Ui->setupUi(this);
     PinLayoutPalette(this);
     ApplyLayoutFontHeights(this);
     TLabel::FitAll(this);
@@ -58,35 +59,35 @@ void TMainForm::SetUpLayout()
     ShowPictures();
     PlaceTitleLetters();
     SetRankColumnWidths();
-    Ui.BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
-    Ui.BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+    Ui->BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
+    Ui->BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
     });
-    connect(Ui.SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
-    connect(Ui.SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
-    connect(Ui.SpeedButton3, &QToolButton::clicked, this, &TMainForm::SpeedButton3Click);
+    connect(Ui->SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
+    connect(Ui->SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
+    connect(Ui->SpeedButton3, &QToolButton::clicked, this, &TMainForm::SpeedButton3Click);
 }
 
 void TMainForm::ShowPictures()
 {
-    Ui.Image1->SetPicture(Images.Strip);
-    Ui.Image2->SetPicture(Images.Strip);
+    Ui->Image1->SetPicture(Images.Strip);
+    Ui->Image2->SetPicture(Images.Strip);
     // The game-over panel's row of animals, and the lions standing in for
     // the two letters O of the title.
-    TImage* const Row[KindCount] = {Ui.Image9, Ui.Image5, Ui.Image10, Ui.Image8, Ui.Image7, Ui.Image11, Ui.Image6};
+    TImage* const Row[KindCount] = {Ui->Image9, Ui->Image5, Ui->Image10, Ui->Image8, Ui->Image7, Ui->Image11, Ui->Image6};
     for (int Kind = 1; Kind <= KindCount; ++Kind)
         Row[Kind - 1]->SetPicture(Images.AnimalPicture(Kind));
-    Ui.Image3->SetPicture(Images.AnimalPicture(7));
-    Ui.Image4->SetPicture(Images.AnimalPicture(7));
+    Ui->Image3->SetPicture(Images.AnimalPicture(7));
+    Ui->Image4->SetPicture(Images.AnimalPicture(7));
 }
 
 void TMainForm::SetRankColumnWidths()
 {
     // Designer keeps no per-column widths for a tree widget: the layout
     // gives them as a list in the "columnWidths" property.
-    const QStringList Widths = Ui.LstvRank->property("columnWidths").toString().split(QLatin1Char(','));
+    const QStringList Widths = Ui->LstvRank->property("columnWidths").toString().split(QLatin1Char(','));
     for (int Column = 0; Column < Widths.size(); ++Column)
-        Ui.LstvRank->setColumnWidth(Column, Widths[Column].toInt());
+        Ui->LstvRank->setColumnWidth(Column, Widths[Column].toInt());
 }
 
 void TMainForm::PlaceTitleLetters()
@@ -95,20 +96,20 @@ void TMainForm::PlaceTitleLetters()
     // letters O. The lions stand evenly spaced between the ink of the "B"
     // before the gap and of the "L" after it, which the letters' advances
     // alone would not centre.
-    TLabel* Title = Ui.Label19;
+    TLabel* Title = Ui->Label19;
     const QFontMetrics Metrics(Title->font());
-    const int Left = (Ui.PnlGameOver->width() - Title->width()) / 2;
+    const int Left = (Ui->PnlGameOver->width() - Title->width()) / 2;
     Title->move(Left, Title->y());
     const QString Caption = Title->text();
     const int GapStart = Caption.indexOf(QLatin1Char(' '));
     const int GapEnd = Caption.lastIndexOf(QLatin1Char(' ')) + 1;
     const int InkBefore = Left + Metrics.horizontalAdvance(Caption.left(GapStart)) - Metrics.rightBearing(Caption[GapStart - 1]);
     const int InkAfter = Left + Metrics.horizontalAdvance(Caption.left(GapEnd)) + Metrics.leftBearing(Caption[GapEnd]);
-    const int Room = InkAfter - InkBefore - Ui.Image3->width() - Ui.Image4->width();
+    const int Room = InkAfter - InkBefore - Ui->Image3->width() - Ui->Image4->width();
     const int Space = Room / 3;
     // What the thirds leave over goes into the middle, so both ends match.
-    Ui.Image3->move(InkBefore + Space, Ui.Image3->y());
-    Ui.Image4->move(InkAfter - Space - Ui.Image4->width(), Ui.Image4->y());
+    Ui->Image3->move(InkBefore + Space, Ui->Image3->y());
+    Ui->Image4->move(InkAfter - Space - Ui->Image4->width(), Ui->Image4->y());
 }
 
 void TMainForm::FormCreate()
@@ -125,7 +126,7 @@ void TMainForm::FormCreate()
     const qreal Ratio = devicePixelRatioF();
     BackBuffer = QImage(Screen * Ratio, QImage::Format_RGB32);
     BackBuffer.setDevicePixelRatio(Ratio);
-    Ui.BoxGame->resize(Board);
+    Ui->BoxGame->resize(Board);
     Painter = std::make_unique<TBoardPainter>(Grid, Images.ListIcon, Images.ListIcon2);
     Painter->SetBannerFont(BannerFontFrom(font()));
 
@@ -148,7 +149,7 @@ void TMainForm::FormShow()
 {
     if (QScreen* Screen = screen())
         move(Screen->availableGeometry().center() - rect().center());
-    Ui.PnlGameOver->move(Ui.Panel2->pos()); // the top-left corner inside the margin
+    Ui->PnlGameOver->move(Ui->Panel2->pos()); // the top-left corner inside the margin
     const TGameState State = GameThread->ReadState();
     ShowLevelTitle(State);
     AddScore(State);
@@ -169,10 +170,10 @@ void TMainForm::FormPaint()
     BoxGamePaint(State);
     if (State.LevelCleared) {
         ShowLevelTitle(State);
-        Ui.PnlTitle->show();
+        Ui->PnlTitle->show();
     } else if (State.TimeUp) {
         AddScore(State);
-        Ui.PnlGameOver->show();
+        Ui->PnlGameOver->show();
     }
 }
 
@@ -180,13 +181,13 @@ void TMainForm::BoxGamePaint(const TGameState& State)
 {
     Painter->Paint(BackBuffer, State);
     // Qt copies the composed board to the screen at its next flush.
-    Ui.BoxGame->update();
+    Ui->BoxGame->update();
     RefreshStatus(State);
 }
 
 void TMainForm::BlitBoard(QPainter& DC) const
 {
-    const QRectF Board(0, 0, Ui.BoxGame->width(), Ui.BoxGame->height());
+    const QRectF Board(0, 0, Ui->BoxGame->width(), Ui->BoxGame->height());
     const qreal Ratio = BackBuffer.devicePixelRatio();
     // The source is given in the buffer's own pixels.
     DC.drawImage(Board, BackBuffer, QRectF(Board.topLeft() * Ratio, Board.size() * Ratio));
@@ -194,28 +195,28 @@ void TMainForm::BlitBoard(QPainter& DC) const
 
 void TMainForm::RefreshStatus(const TGameState& State)
 {
-    Ui.LblNext->SetCaption(QString::number(State.Quota));
-    Ui.LblLevel->SetCaption(QString::number(State.Level));
+    Ui->LblNext->SetCaption(QString::number(State.Quota));
+    Ui->LblLevel->SetCaption(QString::number(State.Level));
     const QString HiScore = NineDigits(Ranking.TopScore());
     const QString Score = NineDigits(State.Score);
     // Nine digits each: the greater text is the greater score.
-    Ui.LblHiScore->SetCaption(Score > HiScore ? Score : HiScore);
-    Ui.LblScore->SetCaption(Score);
-    Ui.GaugeTimer->SetMaxValue(State.TimeLimit);
-    Ui.GaugeTimer->SetProgress(State.TimeLeft);
-    TLabel* const Counters[KindCount] = {Ui.LblKind1, Ui.LblKind2, Ui.LblKind3, Ui.LblKind4,
-                                         Ui.LblKind5, Ui.LblKind6, Ui.LblKind7};
+    Ui->LblHiScore->SetCaption(Score > HiScore ? Score : HiScore);
+    Ui->LblScore->SetCaption(Score);
+    Ui->GaugeTimer->SetMaxValue(State.TimeLimit);
+    Ui->GaugeTimer->SetProgress(State.TimeLeft);
+    TLabel* const Counters[KindCount] = {Ui->LblKind1, Ui->LblKind2, Ui->LblKind3, Ui->LblKind4,
+                                         Ui->LblKind5, Ui->LblKind6, Ui->LblKind7};
     for (int Kind = 1; Kind <= KindCount; ++Kind)
         Counters[Kind - 1]->SetCaption(QString::number(State.Collected[Kind]));
 }
 
 void TMainForm::ShowLevelTitle(const TGameState& State)
 {
-    Ui.LblNext2->SetCaption(QString::number(State.Quota));
-    Ui.LblLevel2->SetCaption(QString::number(State.Level));
+    Ui->LblNext2->SetCaption(QString::number(State.Quota));
+    Ui->LblLevel2->SetCaption(QString::number(State.Level));
     const QImage& Bonus = Images.ListIcon.Image(State.BonusKind);
-    Ui.ImgBonus->SetPicture(Bonus);
-    Ui.ImgBonus2->SetPicture(Bonus);
+    Ui->ImgBonus->SetPicture(Bonus);
+    Ui->ImgBonus2->SetPicture(Bonus);
 }
 
 void TMainForm::BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
@@ -229,7 +230,7 @@ void TMainForm::BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, in
         THintDir Dir;
         // Without a move there is nothing to show: the hint stays as it was.
         if (!GameThread->FindHint(Cell, Dir))
-            Ui.LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Cell.Row + 1, Cell.Col + 1, DirNames[Dir]));
+            Ui->LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Cell.Row + 1, Cell.Col + 1, DirNames[Dir]));
     }
 }
 
@@ -239,9 +240,9 @@ void TMainForm::SpeedButton2Click()
 {
     GameThread->NewGame();
     const TGameState State = GameThread->ReadState();
-    Ui.PnlGameOver->hide();
+    Ui->PnlGameOver->hide();
     ShowLevelTitle(State);
-    Ui.PnlTitle->show();
+    Ui->PnlTitle->show();
     GameOverEntered = false;
     Ranking.SaveRankPositions();
     // The board of the new game shows around the title panel.
@@ -250,7 +251,7 @@ void TMainForm::SpeedButton2Click()
 
 void TMainForm::SpeedButton3Click()
 {
-    Ui.PnlTitle->hide();
+    Ui->PnlTitle->hide();
     GameThread->Resume();
 }
 
@@ -286,7 +287,7 @@ void TMainForm::ShowRanking()
     QList<QIcon> Marks;
     for (int Index = 0; Index < Images.ImglStatus.Count(); ++Index)
         Marks.append(QIcon(Images.ImglStatus.Pixmap(Index, devicePixelRatioF())));
-    FillRankList(*Ui.LstvRank, Ranking, Marks);
+    FillRankList(*Ui->LstvRank, Ranking, Marks);
 }
 
 void TMainForm::LoadRanking()

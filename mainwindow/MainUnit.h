@@ -11,7 +11,10 @@
 #include "GameImages.h"
 #include "Ranking.h"
 #include "VertialField.h"
-#include "ui_MainUnit.h"
+
+namespace Ui {
+class MainForm;
+}
 
 class TMainForm : public QWidget, private TRepaintTarget {
     Q_OBJECT
@@ -22,7 +25,7 @@ public:
 
     // For tests and benchmarks: the engine, the components, the composed board.
     TGameThread& Game() { return *GameThread; }
-    const Ui::MainForm& Components() const { return Ui; }
+    const Ui::MainForm& Components() const { return *Ui; }
     const QImage& ComposedBoard() const { return BackBuffer; }
     const TRanking& Ranks() const { return Ranking; }
     const QString& RankingFile() const { return RankFileName; }
@@ -57,7 +60,7 @@ private:
     void LoadRanking();
     void SaveRanking();
 
-    Ui::MainForm Ui;
+    std::unique_ptr<Ui::MainForm> Ui;
     TGameImages Images;
     std::unique_ptr<TBoardPainter> Painter;
     QImage BackBuffer;

@@ -18,6 +18,7 @@
 #include "GatedClock.h"
 #include "Info.h"
 #include "MainUnit.h"
+#include "ui_MainUnit.h"
 #include "SquareGrid.h"
 
 namespace {

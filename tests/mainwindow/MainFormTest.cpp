@@ -20,6 +20,7 @@
 #include "GatedClock.h"
 #include "AppServices.h"
 #include "MainUnit.h"
+#include "ui_MainUnit.h"
 #include "SquareGrid.h"
 
 namespace {
