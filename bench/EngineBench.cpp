@@ -3,12 +3,12 @@
 #include <benchmark/benchmark.h>
 
 
-#include "BoardFixture.h"
-#include "Boards.h"
-#include "Clock.h"
-#include "EngineHarness.h"
-#include "TThread.h"
-#include "VertialField.h"
+#include "engine/VertialField.h"
+#include "platform/Clock.h"
+#include "platform/TThread.h"
+#include "tests/engine/BoardFixture.h"
+#include "tests/engine/Boards.h"
+#include "tests/engine/EngineHarness.h"
 
 namespace {
 

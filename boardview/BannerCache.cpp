@@ -1,11 +1,11 @@
-#include "BannerCache.h"
+#include "boardview/BannerCache.h"
 
 #include <algorithm>
 
 #include <QPainter>
 #include <QString>
 
-#include "OutlinedText.h"
+#include "boardview/OutlinedText.h"
 
 namespace {
 

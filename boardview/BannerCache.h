@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPoint>
 
-#include "GridTypes.h"
+#include "boardview/GridTypes.h"
 
 class QPainter;
 class QString;

@@ -1,6 +1,6 @@
-#include "BoardInput.h"
+#include "boardview/BoardInput.h"
 
-#include "SquareGrid.h"
+#include "boardview/SquareGrid.h"
 
 TCell CellAtPoint(const TSquareGrid& Grid, std::int32_t X, std::int32_t Y)
 {

@@ -2,7 +2,7 @@
 // Where a button release on the board points, in the engine's terms.
 #include <cstdint>
 
-#include "VertialField.h"
+#include "engine/VertialField.h"
 
 class TSquareGrid;
 

@@ -1,9 +1,9 @@
-#include "BoardPainter.h"
+#include "boardview/BoardPainter.h"
 
 #include <QPainter>
 
-#include "GameImages.h"
-#include "SquareGrid.h"
+#include "boardview/GameImages.h"
+#include "boardview/SquareGrid.h"
 
 TBoardPainter::TBoardPainter(const TSquareGrid& Grid, const TImageList& ListIcon,
                              const TImageList& ListIcon2)

@@ -11,10 +11,10 @@
 
 #include <QString>
 
-#include "BannerCache.h"
-#include "CellTiles.h"
-#include "GridTypes.h"
-#include "VertialField.h"
+#include "boardview/BannerCache.h"
+#include "boardview/CellTiles.h"
+#include "boardview/GridTypes.h"
+#include "engine/VertialField.h"
 
 class QFont;
 class QImage;

@@ -1,9 +1,9 @@
-#include "CellTiles.h"
+#include "boardview/CellTiles.h"
 
 #include <QPainter>
 
-#include "ImageList.h"
-#include "SquareGrid.h"
+#include "boardview/ImageList.h"
+#include "boardview/SquareGrid.h"
 
 namespace {
 constexpr TColor Background = clWhite;

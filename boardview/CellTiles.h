@@ -11,8 +11,8 @@
 
 #include <QImage>
 
-#include "GridTypes.h"
-#include "TColor.h"
+#include "boardview/GridTypes.h"
+#include "boardview/TColor.h"
 
 class QPainter;
 class TImageList;

@@ -1,4 +1,4 @@
-#include "GameImages.h"
+#include "boardview/GameImages.h"
 
 #include <QPixmap>
 #include <QString>

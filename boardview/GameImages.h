@@ -11,8 +11,8 @@
 #include <QIcon>
 #include <QImage>
 
-#include "ImageList.h"
-#include "VertialField.h"
+#include "boardview/ImageList.h"
+#include "engine/VertialField.h"
 
 void InitGameImages();
 

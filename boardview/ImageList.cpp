@@ -1,4 +1,4 @@
-#include "ImageList.h"
+#include "boardview/ImageList.h"
 
 #include <algorithm>
 #include <cmath>

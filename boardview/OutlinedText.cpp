@@ -1,9 +1,9 @@
-#include "OutlinedText.h"
+#include "boardview/OutlinedText.h"
 
 #include <QPainter>
 #include <QString>
 
-#include "TColor.h"
+#include "boardview/TColor.h"
 
 namespace {
 

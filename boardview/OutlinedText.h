@@ -1,7 +1,7 @@
 #pragma once
 // The banner's text routines: one line centred in a rectangle, and the same
 // in black with a white rim.
-#include "GridTypes.h"
+#include "boardview/GridTypes.h"
 
 class QPainter;
 class QString;

@@ -1,8 +1,8 @@
-#include "SquareGrid.h"
+#include "boardview/SquareGrid.h"
 
 #include <QPainter>
 
-#include "Wrap32.h"
+#include "engine/Wrap32.h"
 
 TSquareGrid Grid;
 

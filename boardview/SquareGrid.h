@@ -5,8 +5,8 @@
 // LineWidth, a cell of CellSize, a line band, ..., a closing line band.
 #include <cstdint>
 
-#include "GridTypes.h"
-#include "TColor.h"
+#include "boardview/GridTypes.h"
+#include "boardview/TColor.h"
 
 class QPainter;
 

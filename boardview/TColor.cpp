@@ -1,4 +1,4 @@
-#include "TColor.h"
+#include "boardview/TColor.h"
 
 #include <QColor>
 

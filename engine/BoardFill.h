@@ -1,7 +1,7 @@
 #pragma once
 #include <type_traits>
 
-#include "VertialField.h"
+#include "engine/VertialField.h"
 
 // Sets every cell of a board array to Value.
 template <typename T>

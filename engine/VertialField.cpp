@@ -1,9 +1,9 @@
 // The engine object: its tables, the main thread's entries, new games and levels.
-#include "VertialField.h"
+#include "engine/VertialField.h"
 
-#include "GaugeMath.h"
-#include "Wrap32.h"
-#include "mt19937ar.h"
+#include "engine/Wrap32.h"
+#include "engine/mt19937ar.h"
+#include "platform/GaugeMath.h"
 
 const char* const DirNames[5] = {"-", "LEFT", "DOWN", "RIGHT", "UP"};
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "TThread.h"
+#include "platform/TThread.h"
 
 constexpr int BoardSize = 8;
 constexpr int KindCount = 7;

@@ -1,9 +1,9 @@
 // The engine loop: one phase step per turn, a repaint hand-over, a sleep set
 // by the phase reached, and the turn's time charged to the level clock.
-#include "VertialField.h"
+#include "engine/VertialField.h"
 
-#include "Clock.h"
-#include "Wrap32.h"
+#include "engine/Wrap32.h"
+#include "platform/Clock.h"
 
 std::uint32_t SleepAfter(TGamePhase Phase)
 {

@@ -1,10 +1,10 @@
 // The board rules: new boards, runs, removal, falls, crediting and selection.
-#include "VertialField.h"
+#include "engine/VertialField.h"
 
-#include "BoardFill.h"
-#include "Clock.h"
-#include "Wrap32.h"
-#include "mt19937ar.h"
+#include "engine/BoardFill.h"
+#include "engine/Wrap32.h"
+#include "engine/mt19937ar.h"
+#include "platform/Clock.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The move search: four shapes of an almost complete run, tested on a copy of
 // the board that is turned a quarter at a time to cover every direction.
-#include "VertialField.h"
+#include "engine/VertialField.h"
 
-#include "BoardFill.h"
+#include "engine/BoardFill.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mt19937ar.h"
+#include "engine/mt19937ar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DesktopEntry.h"
+#include "infowindow/DesktopEntry.h"
 
 namespace {
 

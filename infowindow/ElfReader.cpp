@@ -1,4 +1,4 @@
-#include "ElfReader.h"
+#include "infowindow/ElfReader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Info.h"
+#include "infowindow/Info.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -12,16 +12,16 @@
 #include <limits>
 #include <stdexcept>
 
-#include "AppServices.h"
-#include "InfoSettings.h"
-#include "LayoutFonts.h"
-#include "LayoutLook.h"
-#include "ShellLinks.h"
-#include "SizeFormat.h"
-#include "SystemInfo.h"
-#include "TLabel.h"
-#include "TaskbarButtons.h"
-#include "VersionInfo.h"
+#include "infowindow/InfoSettings.h"
+#include "infowindow/ShellLinks.h"
+#include "infowindow/SizeFormat.h"
+#include "infowindow/SystemInfo.h"
+#include "infowindow/TaskbarButtons.h"
+#include "infowindow/VersionInfo.h"
+#include "platform/widgets/AppServices.h"
+#include "platform/widgets/LayoutFonts.h"
+#include "platform/widgets/LayoutLook.h"
+#include "platform/widgets/TLabel.h"
 #include "ui_Info.h"
 
 namespace {

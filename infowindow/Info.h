@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "StatusFigures.h"
+#include "infowindow/StatusFigures.h"
 
 namespace Ui {
 class InfoForm;

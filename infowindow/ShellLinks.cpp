@@ -1,4 +1,4 @@
-#include "ShellLinks.h"
+#include "infowindow/ShellLinks.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -15,7 +15,7 @@
 
 #include <sys/stat.h>
 
-#include "DesktopEntry.h"
+#include "infowindow/DesktopEntry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SizeFormat.h"
+#include "infowindow/SizeFormat.h"
 
 #include <cmath>
 

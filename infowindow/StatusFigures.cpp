@@ -1,4 +1,4 @@
-#include "StatusFigures.h"
+#include "infowindow/StatusFigures.h"
 
 #include <QFile>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "SystemInfo.h"
+#include "infowindow/SystemInfo.h"
 
 #include <QFile>
 #include <QList>

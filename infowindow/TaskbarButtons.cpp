@@ -1,4 +1,4 @@
-#include "TaskbarButtons.h"
+#include "infowindow/TaskbarButtons.h"
 
 #include <QGuiApplication>
 

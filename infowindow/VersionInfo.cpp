@@ -1,8 +1,8 @@
-#include "VersionInfo.h"
+#include "infowindow/VersionInfo.h"
 
 #include <QList>
 
-#include "ElfReader.h"
+#include "infowindow/ElfReader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "VersionSection.h"
+#include "infowindow/VersionSection.h"
 
 inline constexpr char VersionSectionName[] = BRAMBOOLY_VERSION_SECTION;
 

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "InfoSettings.h"
-#include "VersionSection.h"
+#include "infowindow/InfoSettings.h"
+#include "infowindow/VersionSection.h"
 
 #ifndef BRAMBOOLY_FILE_VERSION
 #error "The build passes the project's version as BRAMBOOLY_FILE_VERSION"

@@ -1,4 +1,4 @@
-#include "WindowsVersion.h"
+#include "infowindow/WindowsVersion.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "RegistryReader.h"
+#include "infowindow/RegistryReader.h"
 
 // What the system's version query fills in. Only the extended query sets
 // SuiteMask and ProductType; HasExtendedFields tells which one answered.

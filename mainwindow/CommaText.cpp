@@ -1,4 +1,4 @@
-#include "CommaText.h"
+#include "mainwindow/CommaText.h"
 
 #include <algorithm>
 

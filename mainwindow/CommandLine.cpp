@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "mainwindow/CommandLine.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "MainUnit.h"
+#include "mainwindow/MainUnit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,15 +10,15 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "AppServices.h"
-#include "Info.h"
-#include "LayoutFonts.h"
-#include "LayoutLook.h"
-#include "RankFile.h"
-#include "RankView.h"
-#include "BoardInput.h"
-#include "SquareGrid.h"
-#include "TLabel.h"
+#include "boardview/BoardInput.h"
+#include "boardview/SquareGrid.h"
+#include "infowindow/Info.h"
+#include "mainwindow/RankFile.h"
+#include "mainwindow/RankView.h"
+#include "platform/widgets/AppServices.h"
+#include "platform/widgets/LayoutFonts.h"
+#include "platform/widgets/LayoutLook.h"
+#include "platform/widgets/TLabel.h"
 #include "ui_MainUnit.h"
 
 namespace {

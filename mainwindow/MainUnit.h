@@ -7,10 +7,10 @@
 #include <QString>
 #include <QWidget>
 
-#include "BoardPainter.h"
-#include "GameImages.h"
-#include "Ranking.h"
-#include "VertialField.h"
+#include "boardview/BoardPainter.h"
+#include "boardview/GameImages.h"
+#include "engine/VertialField.h"
+#include "mainwindow/Ranking.h"
 
 namespace Ui {
 class MainForm;

@@ -1,4 +1,4 @@
-#include "RankDate.h"
+#include "mainwindow/RankDate.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "RankFile.h"
+#include "mainwindow/RankFile.h"
 
 #include <optional>
 
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "CommaText.h"
+#include "mainwindow/CommaText.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -10,7 +10,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "RankRecord.h"
+#include "mainwindow/RankRecord.h"
 
 // The executable's full path with its extension replaced by ".dat"; a name
 // without extension gets ".dat" appended (Brambooly -> Brambooly.dat). A dot

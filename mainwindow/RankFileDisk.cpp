@@ -2,7 +2,7 @@
 // classes do not make (the kind of file, its size, every step of the flush)
 // and the lock that keeps two copies of the program from losing each other's
 // scores.
-#include "RankFile.h"
+#include "mainwindow/RankFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "RankRecord.h"
+#include "mainwindow/RankRecord.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "RankView.h"
+#include "mainwindow/RankView.h"
 
 #include <QTreeWidget>
 
-#include "Ranking.h"
+#include "mainwindow/Ranking.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Ranking.h"
+#include "mainwindow/Ranking.h"
 
 #include <algorithm>
 #include <iterator>
@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QLocale>
 
-#include "RankDate.h"
-#include "RankFile.h"
+#include "mainwindow/RankDate.h"
+#include "mainwindow/RankFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "RankRecord.h"
+#include "mainwindow/RankRecord.h"
 
 class QDateTime;
 class QLocale;

@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "AppServices.h"
-#include "CommandLine.h"
-#include "MainUnit.h"
-#include "QuitOnSignals.h"
-#include "mt19937ar.h"
+#include "engine/mt19937ar.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/MainUnit.h"
+#include "platform/widgets/AppServices.h"
+#include "platform/widgets/QuitOnSignals.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,4 +1,4 @@
-#include "TThread.h"
+#include "platform/TThread.h"
 
 #include <chrono>
 #include <condition_variable>

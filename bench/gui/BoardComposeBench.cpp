@@ -10,13 +10,13 @@
 #include <QImage>
 #include <QPainter>
 
-#include "AppServices.h"
-#include "BoardPainter.h"
-#include "CellTiles.h"
-#include "GameImages.h"
-#include "OutlinedText.h"
-#include "SquareGrid.h"
-#include "mt19937ar.h"
+#include "boardview/BoardPainter.h"
+#include "boardview/CellTiles.h"
+#include "boardview/GameImages.h"
+#include "boardview/OutlinedText.h"
+#include "boardview/SquareGrid.h"
+#include "engine/mt19937ar.h"
+#include "platform/widgets/AppServices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AppServices.h"
+#include "platform/widgets/AppServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,8 +13,8 @@
 
 #include <cstdio>
 
-#include "QuitOnSignals.h"
-#include "TThread.h"
+#include "platform/TThread.h"
+#include "platform/widgets/QuitOnSignals.h"
 
 QString ApplicationTitleFor(const QString& ExecutableFileName)
 {

@@ -1,6 +1,6 @@
-#include "LayoutFonts.h"
+#include "platform/widgets/LayoutFonts.h"
 
-#include "AppServices.h"
+#include "platform/widgets/AppServices.h"
 
 #include <QVariant>
 #include <QWidget>

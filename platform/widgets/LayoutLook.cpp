@@ -1,4 +1,4 @@
-#include "LayoutLook.h"
+#include "platform/widgets/LayoutLook.h"
 
 #include <QWidget>
 

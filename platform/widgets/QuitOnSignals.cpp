@@ -1,4 +1,4 @@
-#include "QuitOnSignals.h"
+#include "platform/widgets/QuitOnSignals.h"
 
 #include <QApplication>
 #include <QDialog>

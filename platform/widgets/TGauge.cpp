@@ -1,8 +1,8 @@
-#include "TGauge.h"
+#include "platform/widgets/TGauge.h"
 
 #include <QPainter>
 
-#include "GaugeMath.h"
+#include "platform/GaugeMath.h"
 
 TGauge::TGauge(QWidget* Parent) : QWidget(Parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 

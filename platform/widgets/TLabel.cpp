@@ -1,4 +1,4 @@
-#include "TLabel.h"
+#include "platform/widgets/TLabel.h"
 
 #include <QPainter>
 

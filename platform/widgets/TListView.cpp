@@ -1,4 +1,4 @@
-#include "TListView.h"
+#include "platform/widgets/TListView.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "TPaintBox.h"
+#include "platform/widgets/TPaintBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

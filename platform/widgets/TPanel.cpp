@@ -1,4 +1,4 @@
-#include "TPanel.h"
+#include "platform/widgets/TPanel.h"
 
 TPanel::TPanel(QWidget* Parent) : QWidget(Parent) { setAutoFillBackground(true); }
 

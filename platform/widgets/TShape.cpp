@@ -1,4 +1,4 @@
-#include "TShape.h"
+#include "platform/widgets/TShape.h"
 
 #include <QPainter>
 

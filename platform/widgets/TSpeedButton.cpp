@@ -1,4 +1,4 @@
-#include "TSpeedButton.h"
+#include "platform/widgets/TSpeedButton.h"
 
 #include <QPainter>
 

@@ -7,11 +7,11 @@
 #include <QFont>
 #include <QPainter>
 
-#include "BoardInput.h"
-#include "BoardPainter.h"
-#include "GameImages.h"
-#include "OutlinedText.h"
-#include "SquareGrid.h"
+#include "boardview/BoardInput.h"
+#include "boardview/BoardPainter.h"
+#include "boardview/GameImages.h"
+#include "boardview/OutlinedText.h"
+#include "boardview/SquareGrid.h"
 
 namespace {
 

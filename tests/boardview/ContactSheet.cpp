@@ -7,11 +7,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "AppServices.h"
-#include "BoardPainter.h"
-#include "GameImages.h"
-#include "SquareGrid.h"
-#include "mt19937ar.h"
+#include "boardview/BoardPainter.h"
+#include "boardview/GameImages.h"
+#include "boardview/SquareGrid.h"
+#include "engine/mt19937ar.h"
+#include "platform/widgets/AppServices.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "GameImages.h"
-#include "TColor.h"
+#include "boardview/GameImages.h"
+#include "boardview/TColor.h"
 
 namespace {
 

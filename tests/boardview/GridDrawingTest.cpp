@@ -7,7 +7,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
-#include "SquareGrid.h"
+#include "boardview/SquareGrid.h"
 
 namespace {
 

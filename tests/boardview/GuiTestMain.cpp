@@ -3,7 +3,7 @@
 
 #include <QGuiApplication>
 
-#include "AppServices.h"
+#include "platform/widgets/AppServices.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
 // The grid's geometry: sizes, cell rectangles, points to cells, refused sizes.
 #include <gtest/gtest.h>
 
-#include "SquareGrid.h"
+#include "boardview/SquareGrid.h"
 
 namespace {
 

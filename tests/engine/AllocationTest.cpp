@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "BoardFixture.h"
-#include "Boards.h"
-#include "EngineHarness.h"
-#include "VertialField.h"
+#include "engine/VertialField.h"
+#include "tests/engine/BoardFixture.h"
+#include "tests/engine/Boards.h"
+#include "tests/engine/EngineHarness.h"
 
 namespace {
 std::atomic<long> Allocations{0};

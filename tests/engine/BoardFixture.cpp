@@ -1,11 +1,11 @@
-#include "BoardFixture.h"
+#include "tests/engine/BoardFixture.h"
 
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
-#include "BoardFill.h"
+#include "engine/BoardFill.h"
 
 void ParseBoard(const TBoardText& Text, TBoardKinds& Cells)
 {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "VertialField.h"
+#include "engine/VertialField.h"
 
 using TBoardText = std::array<std::string_view, BoardSize>;
 

@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "BoardFill.h"
-#include "BoardFixture.h"
-#include "VertialField.h"
-#include "mt19937ar.h"
+#include "engine/BoardFill.h"
+#include "engine/VertialField.h"
+#include "engine/mt19937ar.h"
+#include "tests/engine/BoardFixture.h"
 
 namespace {
 

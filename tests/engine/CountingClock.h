@@ -4,7 +4,7 @@
 // much a game played even where the repaints of unchanged frames were skipped.
 #include <cstdint>
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 class TCountingClock final : public TClock {
 public:

@@ -1,6 +1,6 @@
-#include "EngineHarness.h"
+#include "tests/engine/EngineHarness.h"
 
-#include "TThread.h"
+#include "platform/TThread.h"
 
 namespace {
 // Long enough for the slowest machine under ThreadSanitizer; a repaint

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "CountingClock.h"
-#include "VertialField.h"
+#include "engine/VertialField.h"
+#include "tests/engine/CountingClock.h"
 
 class TEngineHarness final : public TRepaintTarget {
 public:

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "BoardFixture.h"
-#include "Boards.h"
-#include "EngineHarness.h"
-#include "QueuedCalls.h"
-#include "VertialField.h"
-#include "mt19937ar.h"
+#include "engine/VertialField.h"
+#include "engine/mt19937ar.h"
+#include "tests/engine/BoardFixture.h"
+#include "tests/engine/Boards.h"
+#include "tests/engine/EngineHarness.h"
+#include "tests/platform/QueuedCalls.h"
 
 void PrintTo(TGamePhase Phase, std::ostream* Out)
 {

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <random>
 
-#include "BoardFixture.h"
-#include "EngineHarness.h"
-#include "TThread.h"
-#include "VertialField.h"
+#include "engine/VertialField.h"
+#include "platform/TThread.h"
+#include "tests/engine/BoardFixture.h"
+#include "tests/engine/EngineHarness.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <climits>
 #include <random>
 
-#include "BoardFixture.h"
-#include "Clock.h"
-#include "VertialField.h"
-#include "mt19937ar.h"
+#include "engine/VertialField.h"
+#include "engine/mt19937ar.h"
+#include "platform/Clock.h"
+#include "tests/engine/BoardFixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "BoardFill.h"
-#include "BoardFixture.h"
-#include "Boards.h"
-#include "VertialField.h"
+#include "engine/BoardFill.h"
+#include "engine/VertialField.h"
+#include "tests/engine/BoardFixture.h"
+#include "tests/engine/Boards.h"
 
 namespace {
 

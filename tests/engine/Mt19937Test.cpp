@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "mt19937ar.h"
+#include "engine/mt19937ar.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "mt19937ar.h"
+#include "engine/mt19937ar.h"
 
 TEST(Mt19937Unseeded, FirstUseSeedsWithTheDefaultSeed)
 {

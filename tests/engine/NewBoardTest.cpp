@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "BoardFill.h"
-#include "BoardFixture.h"
-#include "Clock.h"
-#include "VertialField.h"
+#include "engine/BoardFill.h"
+#include "engine/VertialField.h"
+#include "platform/Clock.h"
+#include "tests/engine/BoardFixture.h"
 
 namespace {
 

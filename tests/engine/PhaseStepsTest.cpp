@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 
-#include "BoardFixture.h"
-#include "Boards.h"
-#include "VertialField.h"
+#include "engine/VertialField.h"
+#include "tests/engine/BoardFixture.h"
+#include "tests/engine/Boards.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "DesktopEntry.h"
-#include "DesktopEntryReader.h"
+#include "infowindow/DesktopEntry.h"
+#include "tests/infowindow/DesktopEntryReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {

@@ -7,9 +7,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "ElfReader.h"
-#include "VersionInfo.h"
-#include "VersionSection.h"
+#include "infowindow/ElfReader.h"
+#include "infowindow/VersionInfo.h"
+#include "infowindow/VersionSection.h"
 
 namespace {
 

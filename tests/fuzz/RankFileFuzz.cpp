@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "RankFile.h"
+#include "mainwindow/RankFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DesktopEntryReader.h"
+#include "tests/infowindow/DesktopEntryReader.h"
 
 namespace {
 

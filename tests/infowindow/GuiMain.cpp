@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
-#include "AppServices.h"
-#include "GuiSupport.h"
+#include "platform/widgets/AppServices.h"
+#include "tests/infowindow/GuiSupport.h"
 
 namespace {
 

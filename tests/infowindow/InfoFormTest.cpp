@@ -11,14 +11,14 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "AppServices.h"
-#include "GuiSupport.h"
-#include "Info.h"
-#include "InfoSettings.h"
-#include "SystemInfo.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "VersionInfo.h"
+#include "infowindow/Info.h"
+#include "infowindow/InfoSettings.h"
+#include "infowindow/SystemInfo.h"
+#include "infowindow/VersionInfo.h"
+#include "platform/widgets/AppServices.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "tests/infowindow/GuiSupport.h"
 
 namespace {
 

@@ -18,14 +18,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "AppServices.h"
-#include "DesktopEntryReader.h"
-#include "GuiSupport.h"
-#include "Info.h"
-#include "InfoSettings.h"
-#include "ShellLinks.h"
-#include "TImage.h"
-#include "TLabel.h"
+#include "infowindow/Info.h"
+#include "infowindow/InfoSettings.h"
+#include "infowindow/ShellLinks.h"
+#include "platform/widgets/AppServices.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "tests/infowindow/DesktopEntryReader.h"
+#include "tests/infowindow/GuiSupport.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
-#include "DesktopEntryReader.h"
-#include "AppServices.h"
-#include "ShellLinks.h"
+#include "infowindow/ShellLinks.h"
+#include "platform/widgets/AppServices.h"
+#include "tests/infowindow/DesktopEntryReader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "SizeFormat.h"
+#include "infowindow/SizeFormat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // reader over this very process.
 #include <gtest/gtest.h>
 
-#include "StatusFigures.h"
+#include "infowindow/StatusFigures.h"
 
 namespace {
 

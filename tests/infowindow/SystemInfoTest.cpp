@@ -3,7 +3,7 @@
 
 #include <sys/utsname.h>
 
-#include "SystemInfo.h"
+#include "infowindow/SystemInfo.h"
 
 namespace {
 

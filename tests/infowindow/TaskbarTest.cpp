@@ -15,7 +15,7 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
-#include "Info.h"
+#include "infowindow/Info.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "ElfReader.h"
-#include "VersionInfo.h"
+#include "infowindow/ElfReader.h"
+#include "infowindow/VersionInfo.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QSet>
 #include <map>
 
-#include "WindowsVersion.h"
+#include "infowindow/WindowsVersion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CommaText.h"
+#include "mainwindow/CommaText.h"
 
 namespace {
 

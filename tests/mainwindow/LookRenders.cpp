@@ -13,13 +13,13 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "AppServices.h"
-#include "BoardFixture.h"
-#include "GatedClock.h"
-#include "Info.h"
-#include "MainUnit.h"
+#include "boardview/SquareGrid.h"
+#include "infowindow/Info.h"
+#include "mainwindow/MainUnit.h"
+#include "platform/widgets/AppServices.h"
+#include "tests/engine/BoardFixture.h"
+#include "tests/support/GatedClock.h"
 #include "ui_MainUnit.h"
-#include "SquareGrid.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "BoardFixture.h"
-#include "FullDisk.h"
-#include "GatedClock.h"
-#include "AppServices.h"
-#include "MainUnit.h"
+#include "boardview/SquareGrid.h"
+#include "mainwindow/MainUnit.h"
+#include "platform/widgets/AppServices.h"
+#include "tests/engine/BoardFixture.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/GatedClock.h"
 #include "ui_MainUnit.h"
-#include "SquareGrid.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <QLocale>
 #include <QPainter>
 
-#include "AppServices.h"
-#include "MainUnit.h"
-#include "TGauge.h"
-#include "TLabel.h"
-#include "TListView.h"
-#include "RankView.h"
-#include "Ranking.h"
-#include "TPanel.h"
-#include "TShape.h"
-#include "TSpeedButton.h"
+#include "mainwindow/MainUnit.h"
+#include "mainwindow/RankView.h"
+#include "mainwindow/Ranking.h"
+#include "platform/widgets/AppServices.h"
+#include "platform/widgets/TGauge.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TListView.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TShape.h"
+#include "platform/widgets/TSpeedButton.h"
 
 namespace {
 

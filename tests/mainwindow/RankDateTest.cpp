@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "RankDate.h"
+#include "mainwindow/RankDate.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "FullDisk.h"
-#include "FileBytes.h"
-#include "RankFile.h"
-#include "Ranking.h"
+#include "mainwindow/RankFile.h"
+#include "mainwindow/Ranking.h"
+#include "tests/mainwindow/FileBytes.h"
+#include "tests/support/FullDisk.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "FileBytes.h"
-#include "RankFile.h"
-#include "Ranking.h"
+#include "mainwindow/RankFile.h"
+#include "mainwindow/Ranking.h"
+#include "tests/mainwindow/FileBytes.h"
 
 namespace {
 

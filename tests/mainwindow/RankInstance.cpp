@@ -10,7 +10,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "Ranking.h"
+#include "mainwindow/Ranking.h"
 
 int main(int argc, char* argv[])
 {

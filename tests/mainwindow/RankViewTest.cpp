@@ -8,8 +8,8 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
-#include "RankView.h"
-#include "Ranking.h"
+#include "mainwindow/RankView.h"
+#include "mainwindow/Ranking.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "Ranking.h"
+#include "mainwindow/Ranking.h"
 
 namespace {
 

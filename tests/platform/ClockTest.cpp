@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 TEST(VirtualClock, SleepAdvancesTheCounterByItsLength)
 {

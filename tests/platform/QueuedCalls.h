@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "TThread.h"
+#include "platform/TThread.h"
 
 class TQueuedCalls {
 public:

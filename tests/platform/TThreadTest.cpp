@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "QueuedCalls.h"
-#include "TThread.h"
+#include "platform/TThread.h"
+#include "tests/platform/QueuedCalls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GatedClock.h"
+#include "tests/support/GatedClock.h"
 
 #include <chrono>
 

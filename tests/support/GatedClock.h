@@ -7,7 +7,7 @@
 #include <functional>
 #include <mutex>
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 class TGatedClock final : public TClock {
 public:

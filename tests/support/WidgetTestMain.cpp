@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "AppServices.h"
+#include "platform/widgets/AppServices.h"
 
 int main(int argc, char** argv)
 {
