@@ -6,9 +6,9 @@
 #include "engine/VertialField.h"
 #include "platform/Clock.h"
 #include "platform/TThread.h"
-#include "tests/engine/BoardFixture.h"
-#include "tests/engine/Boards.h"
-#include "tests/engine/EngineHarness.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/Boards.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 

@@ -15,18 +15,14 @@
 #include "boardview/GameImages.h"
 #include "boardview/OutlinedText.h"
 #include "boardview/SquareGrid.h"
-#include "engine/mt19937ar.h"
 #include "platform/widgets/AppServices.h"
+#include "tests/support/BoardFixture.h"
 
 namespace {
 
 TGameState FullBoard(std::int32_t Chain)
 {
-    TGameState State;
-    init_genrand(12345);
-    for (auto& Row : State.Cells)
-        for (std::int32_t& Kind : Row)
-            Kind = DrawKind();
+    TGameState State = StateDrawnFromSeed(12345);
     State.Marks[3][2] = State.Marks[3][3] = State.Marks[3][4] = cmMatched;
     State.Selected = {5, 5};
     State.Chain = Chain;

@@ -10,8 +10,8 @@
 #include "boardview/BoardPainter.h"
 #include "boardview/GameImages.h"
 #include "boardview/SquareGrid.h"
-#include "engine/mt19937ar.h"
 #include "platform/widgets/AppServices.h"
+#include "tests/support/BoardFixture.h"
 
 namespace {
 
@@ -61,11 +61,7 @@ QImage ContactSheet(const TGameImages& Images)
 
 TGameState SampleGame()
 {
-    TGameState State;
-    init_genrand(2024);
-    for (auto& Row : State.Cells)
-        for (std::int32_t& Kind : Row)
-            Kind = DrawKind();
+    TGameState State = StateDrawnFromSeed(2024);
     for (int Col = 2; Col < 5; ++Col)
         State.Marks[6][Col] = cmMatched;
     State.Marks[1][6] = cmRemoved;

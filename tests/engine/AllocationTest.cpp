@@ -8,9 +8,9 @@
 #include <new>
 
 #include "engine/VertialField.h"
-#include "tests/engine/BoardFixture.h"
-#include "tests/engine/Boards.h"
-#include "tests/engine/EngineHarness.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/Boards.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 std::atomic<long> Allocations{0};

@@ -10,7 +10,7 @@
 #include "engine/BoardFill.h"
 #include "engine/VertialField.h"
 #include "engine/mt19937ar.h"
-#include "tests/engine/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "engine/VertialField.h"
 #include "engine/mt19937ar.h"
-#include "tests/engine/BoardFixture.h"
-#include "tests/engine/Boards.h"
-#include "tests/engine/EngineHarness.h"
-#include "tests/platform/QueuedCalls.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/Boards.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/QueuedCalls.h"
 
 void PrintTo(TGamePhase Phase, std::ostream* Out)
 {

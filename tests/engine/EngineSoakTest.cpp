@@ -11,8 +11,8 @@
 
 #include "engine/VertialField.h"
 #include "platform/TThread.h"
-#include "tests/engine/BoardFixture.h"
-#include "tests/engine/EngineHarness.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -95,8 +95,9 @@ private:
     int Percent() { return std::uniform_int_distribution<int>(0, 99)(Random); }
     TCell AnyCell() { return {OnBoard(Random), OnBoard(Random)}; }
 
-    // What a paint may see at any moment: values the engine has written.
-    static void CheckPaintOutsideARepaint(const TGameState& F)
+    // Values the engine writes: every cell a kind or empty with one of the
+    // marks, a phase of the loop, a selection on the board or none.
+    static void CheckWrittenValues(const TGameState& F)
     {
         for (int Row = 0; Row < BoardSize; ++Row)
             for (int Col = 0; Col < BoardSize; ++Col) {
@@ -107,6 +108,12 @@ private:
             }
         ASSERT_LE(F.Phase, gpRebuild);
         ASSERT_TRUE(F.Selected == NoCell || OnTheBoard(F.Selected));
+    }
+
+    // What a paint may see at any moment: values the engine has written.
+    static void CheckPaintOutsideARepaint(const TGameState& F)
+    {
+        ASSERT_NO_FATAL_FAILURE(CheckWrittenValues(F));
         if (F.SwapDir != sdNone) {
             ASSERT_TRUE(OnTheBoard(NeighbourCell(F.Selected, F.SwapDir))) << "a click arrived half-written";
         }
@@ -114,15 +121,7 @@ private:
 
     void CheckInvariants(const TGameState& F)
     {
-        ASSERT_LE(F.Phase, gpRebuild);
-        for (int Row = 0; Row < BoardSize; ++Row)
-            for (int Col = 0; Col < BoardSize; ++Col) {
-                ASSERT_GE(F.Cells[Row][Col], 0);
-                ASSERT_LE(F.Cells[Row][Col], KindCount);
-                ASSERT_GE(F.Marks[Row][Col], cmNormal);
-                ASSERT_LE(F.Marks[Row][Col], cmSwept);
-            }
-        ASSERT_TRUE(F.Selected == NoCell || OnTheBoard(F.Selected));
+        ASSERT_NO_FATAL_FAILURE(CheckWrittenValues(F));
         ASSERT_LE(F.SwapDir, sdLeft);
         if (F.SwapDir != sdNone) {
             ASSERT_TRUE(OnTheBoard(F.Selected) && OnTheBoard(NeighbourCell(F.Selected, F.SwapDir)));

@@ -8,7 +8,7 @@
 #include "engine/VertialField.h"
 #include "engine/mt19937ar.h"
 #include "platform/Clock.h"
-#include "tests/engine/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
 
 namespace {
 

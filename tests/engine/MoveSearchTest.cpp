@@ -6,8 +6,8 @@
 
 #include "engine/BoardFill.h"
 #include "engine/VertialField.h"
-#include "tests/engine/BoardFixture.h"
-#include "tests/engine/Boards.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/Boards.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/BoardFill.h"
 #include "engine/VertialField.h"
 #include "platform/Clock.h"
-#include "tests/engine/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
 
 namespace {
 

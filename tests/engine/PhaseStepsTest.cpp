@@ -4,8 +4,8 @@
 
 
 #include "engine/VertialField.h"
-#include "tests/engine/BoardFixture.h"
-#include "tests/engine/Boards.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/Boards.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "infowindow/DesktopEntry.h"
-#include "tests/infowindow/DesktopEntryReader.h"
+#include "tests/support/DesktopEntryReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {

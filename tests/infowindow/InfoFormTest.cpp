@@ -18,7 +18,7 @@
 #include "platform/widgets/AppServices.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
-#include "tests/infowindow/GuiSupport.h"
+#include "tests/support/DesktopSandbox.h"
 
 namespace {
 

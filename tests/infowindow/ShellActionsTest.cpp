@@ -24,8 +24,8 @@
 #include "platform/widgets/AppServices.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
-#include "tests/infowindow/DesktopEntryReader.h"
-#include "tests/infowindow/GuiSupport.h"
+#include "tests/support/DesktopEntryReader.h"
+#include "tests/support/DesktopSandbox.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "infowindow/ShellLinks.h"
 #include "platform/widgets/AppServices.h"
-#include "tests/infowindow/DesktopEntryReader.h"
+#include "tests/support/DesktopEntryReader.h"
 
 namespace {
 

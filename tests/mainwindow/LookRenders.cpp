@@ -17,7 +17,7 @@
 #include "infowindow/Info.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/widgets/AppServices.h"
-#include "tests/engine/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
 #include "tests/support/GatedClock.h"
 #include "ui_MainUnit.h"
 

@@ -23,7 +23,7 @@
 
 #include "mainwindow/RankFile.h"
 #include "mainwindow/Ranking.h"
-#include "tests/mainwindow/FileBytes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FullDisk.h"
 
 namespace {

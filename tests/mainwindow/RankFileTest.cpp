@@ -11,7 +11,7 @@
 
 #include "mainwindow/RankFile.h"
 #include "mainwindow/Ranking.h"
-#include "tests/mainwindow/FileBytes.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/TThread.h"
-#include "tests/platform/QueuedCalls.h"
+#include "tests/support/QueuedCalls.h"
 
 namespace {
 

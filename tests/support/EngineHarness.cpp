@@ -1,4 +1,4 @@
-#include "tests/engine/EngineHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include "platform/TThread.h"
 

@@ -1,4 +1,4 @@
-#include "tests/infowindow/DesktopEntryReader.h"
+#include "tests/support/DesktopEntryReader.h"
 
 namespace {
 

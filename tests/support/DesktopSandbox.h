@@ -1,7 +1,8 @@
 #pragma once
 // What the window tests share: a private home folder, the addresses the
-// window hands to the desktop (caught instead of opened), and the version
-// of the figures the window shows.
+// window hands to the desktop (caught instead of opened), and a fixed locale
+// for the figures the window shows. The test main sets it up for the test
+// programs built with it (see TestMain.cpp).
 #include <QDesktopServices>
 #include <QList>
 #include <QObject>
@@ -27,3 +28,10 @@ private:
 // emptied before each window test.
 QString TestHome();
 void ClearTestHome();
+
+// Before the application object: HOME and the XDG folders point into TestHome.
+void UsePrivateHome();
+// With the application object: the fixed locale, and the window's addresses
+// caught by TOpenedUrls until ReleaseDesktop.
+void CatchDesktop();
+void ReleaseDesktop();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/VertialField.h"
-#include "tests/engine/CountingClock.h"
+#include "tests/support/CountingClock.h"
 
 class TEngineHarness final : public TRepaintTarget {
 public:

@@ -45,5 +45,10 @@ void RandomBoardWithoutRuns(std::mt19937& Random, int KindCountUsed, TBoardKinds
 // changed at random places.
 void NearlyStuckBoard(std::mt19937& Random, int Changes, TBoardKinds& Cells);
 
+// A state whose every cell the engine's own generator, seeded with Seed,
+// drew (runs left in place), every mark normal, no selection: a busy board
+// to paint.
+TGameState StateDrawnFromSeed(std::uint32_t Seed);
+
 // How a cell reads in failure messages.
 inline void PrintTo(const TCell& Cell, std::ostream* Out) { *Out << "(" << Cell.Row << ", " << Cell.Col << ")"; }

@@ -1,4 +1,4 @@
-#include "tests/engine/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/BoardFill.h"
+#include "engine/mt19937ar.h"
 
 void ParseBoard(const TBoardText& Text, TBoardKinds& Cells)
 {
@@ -172,4 +173,14 @@ void NearlyStuckBoard(std::mt19937& Random, int Changes, TBoardKinds& Cells)
         if (RunThrough(Cells, At))
             Cells[At.Row][At.Col] = Old;
     }
+}
+
+TGameState StateDrawnFromSeed(std::uint32_t Seed)
+{
+    TGameState State;
+    init_genrand(Seed);
+    for (auto& Row : State.Cells)
+        for (std::int32_t& Kind : Row)
+            Kind = DrawKind();
+    return State;
 }

@@ -1,27 +1,20 @@
-// The window tests' entry: a home folder of their own, the program's fonts,
-// a fixed locale, and the application object (not while only listing tests,
-// which needs no display).
-#include <gtest/gtest.h>
+#include "tests/support/DesktopSandbox.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <unistd.h>
-
-#include "platform/widgets/AppServices.h"
-#include "tests/infowindow/GuiSupport.h"
+#include <utility>
 
 namespace {
-
-constexpr unsigned WatchdogSeconds = 120;
 
 QTemporaryDir& HomeFolder()
 {
     static QTemporaryDir Folder;
     return Folder;
 }
+
+constexpr const char* CaughtSchemes[] = {"http", "https", "mailto", "file"};
 
 } // namespace
 
@@ -47,24 +40,22 @@ void ClearTestHome()
     }
 }
 
-int main(int argc, char** argv)
+void UsePrivateHome()
 {
-    testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS();
     qputenv("HOME", TestHome().toUtf8());
     qputenv("XDG_CONFIG_HOME", (TestHome() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (TestHome() + "/.local/share").toUtf8());
-    QApplication Application(argc, argv);
-    RegisterFontSubstitutes();
+}
+
+void CatchDesktop()
+{
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    for (const char* Scheme : {"http", "https", "mailto", "file"})
+    for (const char* Scheme : CaughtSchemes)
         QDesktopServices::setUrlHandler(QString::fromLatin1(Scheme), &TOpenedUrls::Instance(), "Open");
-    // A modal window that fails to close would keep its test waiting for
-    // ever; the alarm ends such a run instead.
-    alarm(WatchdogSeconds);
-    const int Result = RUN_ALL_TESTS();
-    for (const char* Scheme : {"http", "https", "mailto", "file"})
+}
+
+void ReleaseDesktop()
+{
+    for (const char* Scheme : CaughtSchemes)
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(Scheme));
-    return Result;
 }

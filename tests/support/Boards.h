@@ -1,7 +1,7 @@
 #pragma once
 // Named boards the engine's tests and benchmarks share. Each was checked by
 // trying every neighbour swap: the comments say which swaps make a run.
-#include "tests/engine/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
 
 // Kind (Row + 2 Col) mod 7 + 1: no run, and no swap makes one.
 inline constexpr TBoardText NoMoveBoard{
