@@ -14,6 +14,7 @@
 #include "boardview/SquareGrid.h"
 #include "infowindow/Info.h"
 #include "mainwindow/RankFile.h"
+#include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
 #include "platform/widgets/AppServices.h"
 #include "platform/widgets/LayoutFonts.h"
@@ -22,8 +23,6 @@
 #include "ui_MainUnit.h"
 
 namespace {
-
-QString NineDigits(std::int32_t Value) { return QString::asprintf("%9.9d", Value); }
 
 // Beside the program as a rule. A program whose path is not text (a folder
 // named in another encoding) cannot name a file beside it as text, so its
@@ -197,9 +196,8 @@ void TMainForm::RefreshStatus(const TGameState& State)
 {
     Ui->LblNext->SetCaption(QString::number(State.Quota));
     Ui->LblLevel->SetCaption(QString::number(State.Level));
-    const QString HiScore = NineDigits(Ranking.TopScore());
-    const QString Score = NineDigits(State.Score);
-    // Nine digits each: the greater text is the greater score.
+    const QString HiScore = ScoreText(Ranking.TopScore());
+    const QString Score = ScoreText(State.Score);
     Ui->LblHiScore->SetCaption(Score > HiScore ? Score : HiScore);
     Ui->LblScore->SetCaption(Score);
     Ui->GaugeTimer->SetMaxValue(State.TimeLimit);

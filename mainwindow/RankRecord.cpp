@@ -11,6 +11,8 @@ constexpr qsizetype LongestContinuation = 3;
 
 } // namespace
 
+QString ScoreText(std::int32_t Score) { return QString::asprintf("%9.9d", Score); }
+
 QByteArray CutDateText(const QByteArray& Text)
 {
     if (Text.size() <= MaxRankDateLength)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QString>
 
 // The longest date text an entry keeps; longer texts are cut to it.
 constexpr qsizetype MaxRankDateLength = 255;
@@ -24,6 +25,11 @@ struct TRankRecord {
     // The entry's position at the last snapshot; -1 for an entry added since.
     std::int32_t PrevIndex = -1;
 };
+
+// A score as the window writes it everywhere (the score labels and the
+// ranking list): nine digits, zero-filled, so that of two scores the greater
+// text is the greater score.
+QString ScoreText(std::int32_t Score);
 
 // Negative if Item1 ranks before Item2, positive if after, 0 if equal in
 // score and date. The higher score ranks first; equal scores go by date text,

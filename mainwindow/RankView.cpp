@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 
+#include "mainwindow/RankRecord.h"
 #include "mainwindow/Ranking.h"
 
 namespace {
@@ -10,7 +11,7 @@ enum TRankColumn { rcRank, rcScore, rcLevel, rcDate, rcCount };
 
 QStringList RowTexts(int Position, const TRankRecord& Record)
 {
-    return {QString::asprintf(" %2d", Position + 1), QString::asprintf("%9.9d", Record.Score),
+    return {QString::asprintf(" %2d", Position + 1), ScoreText(Record.Score),
             QString::asprintf("%2.2d", Record.Level), QString::fromUtf8(Record.Date)};
 }
 
