@@ -108,6 +108,16 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Clock.Held(); }));
     }
 
+    // A new game with Score on it, started and left to run freely: untouched,
+    // its clock runs out.
+    void PlayUntouched(std::int32_t Score)
+    {
+        PlayWithBoard(OneMoveBoard);
+        Form->Game().Score = Score;
+        Start();
+        Clock.Open();
+    }
+
     // Plays the one move with every quota already met, so the cascade's end
     // clears the level; returns once its title panel is up.
     void ClearTheFirstLevel()
@@ -295,10 +305,7 @@ TEST_F(MainFormTest, AClearedLevelLeadsToTheTitleOfTheNextLevel)
 TEST_F(MainFormTest, TimeUpEntersTheScoreMarkedNewOnTheGameOverScreen)
 {
     Open();
-    PlayWithBoard(OneMoveBoard);
-    Form->Game().Score = 1234;
-    Start();
-    Clock.Open();
+    PlayUntouched(1234);
     ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible(); }));
     EXPECT_TRUE(Form->Game().Suspended());
     ASSERT_EQ(Ui().LstvRank->topLevelItemCount(), 1);
@@ -347,10 +354,7 @@ TEST_F(MainFormTest, ClosingAfterTheClockRanOutEntersTheScore)
 TEST_F(MainFormTest, ClosingOnTheGameOverScreenEntersTheScoreOnce)
 {
     Open();
-    PlayWithBoard(OneMoveBoard);
-    Form->Game().Score = 1234;
-    Start();
-    Clock.Open();
+    PlayUntouched(1234);
     ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible(); }));
     Close();
     QFile File(RankPath());
@@ -396,10 +400,7 @@ TEST_F(MainFormTest, AFullDiskIsReportedAtTheGamesEndAndAtExit)
     ASSERT_TRUE(QFile::link(Scores, RankPath()));
     TBoxCloser Boxes;
     Open();
-    PlayWithBoard(OneMoveBoard);
-    Form->Game().Score = 1234;
-    Start();
-    Clock.Open();
+    PlayUntouched(1234);
     ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible() && Boxes.Texts.size() == 1; }));
     Close();
     ASSERT_EQ(Boxes.Texts.size(), 2);
@@ -442,10 +443,7 @@ TEST_F(MainFormTest, ClosingWhilePlayingWritesTheRankingWithoutThatGame)
     }
     Open();
     EXPECT_EQ(Ui().LblHiScore->text(), "000005000");
-    PlayWithBoard(OneMoveBoard);
-    Form->Game().Score = 9999;
-    Start();
-    Clock.Open();
+    PlayUntouched(9999);
     Close();
     QFile File(RankPath());
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
