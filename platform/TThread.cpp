@@ -1,5 +1,7 @@
 #include "TThread.h"
 
+#include "Clock.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -87,6 +89,7 @@ void TThread::Suspend()
     ++SuspendCount;
     if (!Started || Finished)
         return;
+    ThreadWake.notify_all(); // a thread in WaitForWake comes to its suspension point
     if (CurrentThread == this) {
         Guard.unlock();
         SuspensionPoint();
@@ -107,6 +110,7 @@ void TThread::Terminate()
 {
     std::lock_guard Guard(Lock);
     TerminateRequested = true;
+    ThreadWake.notify_all();
 }
 
 bool TThread::Terminated() const
@@ -115,15 +119,58 @@ bool TThread::Terminated() const
     return TerminateRequested;
 }
 
-void TThread::SuspensionPoint()
+bool TThread::SuspensionPoint()
 {
     std::unique_lock Guard(Lock);
     if (SuspendCount == 0)
-        return;
+        return false;
     Parked = true;
     MainWake.notify_all();
     ThreadWake.wait(Guard, [this] { return SuspendCount == 0; });
     Parked = false;
+    return true;
+}
+
+void TThread::Wake()
+{
+    std::lock_guard Guard(Lock);
+    WakeRequested = true;
+    ThreadWake.notify_all();
+}
+
+void TThread::ClearWake()
+{
+    std::lock_guard Guard(Lock);
+    WakeRequested = false;
+}
+
+bool TThread::WakePendingLocked() const { return WakeRequested || TerminateRequested || SuspendCount > 0; }
+
+// The thread's wake-ups as the clock's wait sees them; the clock decides how
+// long a deadline is.
+class TThreadWakeSource final : public TWakeSource {
+public:
+    explicit TThreadWakeSource(const TThread& Thread) : Thread(Thread) {}
+    bool Woken() override
+    {
+        std::lock_guard Guard(Lock);
+        return Thread.WakePendingLocked();
+    }
+    bool WaitForWake(std::uint32_t Milliseconds) override
+    {
+        std::unique_lock Guard(Lock);
+        return ThreadWake.wait_for(Guard, std::chrono::milliseconds(Milliseconds),
+                                   [this] { return Thread.WakePendingLocked(); });
+    }
+
+private:
+    const TThread& Thread;
+};
+
+void TThread::WaitForWake(std::uint32_t Deadline)
+{
+    TThreadWakeSource Source(*this);
+    Clock().WaitUntil(Deadline, Source);
 }
 
 void TThread::Synchronize(TThreadMethod Method, void* Context)
@@ -204,6 +251,7 @@ void TThread::TerminateAndWait()
 {
     std::unique_lock Guard(Lock);
     TerminateRequested = true;
+    ThreadWake.notify_all(); // ends a WaitForWake
     if (SuspendCount > 0) {
         SuspendCount = 0;
         if (!Started)

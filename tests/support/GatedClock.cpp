@@ -27,6 +27,15 @@ void TGatedClock::Sleep(std::uint32_t Milliseconds)
     ++Returned;
 }
 
+void TGatedClock::WaitUntil(std::uint32_t Deadline, TWakeSource& Source)
+{
+    const bool Woken = Source.Woken();
+    std::lock_guard Guard(Lock);
+    if (!Woken && !TickReached(Now, Deadline))
+        Now = Deadline;
+    ReadSinceSleep = false;
+}
+
 void TGatedClock::Hold()
 {
     std::lock_guard Guard(Lock);
