@@ -3,42 +3,52 @@
 // normal turn and once in most steps of its sequences, so the count tells how
 // much a game played even where the repaints of unchanged frames were skipped.
 //
-// Its waits with a deadline run free (they jump to the deadline unless woken)
-// or, once HoldWaits is on, stay in the wait until the engine is woken, so a
-// test can act in the middle of a long wait, after moving the time on.
+// A test can hang actions on ticks (At): they run on the engine's thread at
+// the moment the time passes that tick, in the middle of a sleep or a wait,
+// as a player's click would. Waits with a deadline run free (they jump to the
+// deadline unless woken) or, once HoldWaits is on, stay in the wait until the
+// engine is woken, so a test can act in the middle of a long wait.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
 
 #include "Clock.h"
 
 class TCountingClock final : public TClock {
 public:
+    using TAction = std::function<void()>;
+
     explicit TCountingClock(std::uint32_t Start) : Virtual(Start) {}
     std::uint32_t GetTickCount() override { return Virtual.GetTickCount(); }
     void Sleep(std::uint32_t Milliseconds) override
     {
         ++Sleeps;
-        Virtual.Sleep(Milliseconds);
+        const std::uint32_t Target = Virtual.Peek() + Milliseconds;
+        while (RunNextActionBy(Target)) {
+        }
+        Virtual.Sleep(Target - Virtual.Peek());
     }
     void WaitUntil(std::uint32_t Deadline, TWakeSource& Source) override
     {
         ++Waits;
-        if (!Holding()) {
-            Virtual.WaitUntil(Deadline, Source);
+        if (Holding() && !TickReached(Virtual.Peek(), Deadline)) {
+            HoldUntilWoken(Deadline, Source);
             return;
         }
-        SetWaiting(true, Deadline);
-        while (!Source.WaitForWake(60000)) {
+        while (!Source.Woken() && RunNextActionBy(Deadline)) {
         }
-        SetWaiting(false, Deadline);
-        Virtual.Sleep(0); // the next read is the time the test moved on to
+        Virtual.WaitUntil(Deadline, Source);
     }
 
     // Read only while the engine waits (in a repaint, a held wait) or is suspended.
     std::uint32_t Now() const { return Virtual.Peek(); }
     std::uint64_t SleepCount() const { return Sleeps; }
     std::uint64_t WaitCount() const { return Waits; }
+
+    // Set before the engine runs.
+    void At(std::uint32_t Tick, TAction Action) { Actions.emplace(Tick, std::move(Action)); }
 
     void HoldWaits(bool Hold)
     {
@@ -57,14 +67,37 @@ public:
         std::lock_guard Guard(Lock);
         return Waiting;
     }
-    // Moves the time on while the engine sits in a held wait.
-    void Advance(std::uint32_t Milliseconds) { Virtual.Advance(Milliseconds); }
+    // Lets time pass while the engine sits in a held wait or is suspended.
+    void Advance(std::uint32_t Milliseconds) { Virtual.Sleep(Milliseconds); }
 
 private:
+    // Runs the first action due by Target after moving the time to its tick.
+    bool RunNextActionBy(std::uint32_t Target)
+    {
+        if (Actions.empty() || !TickReached(Target, Actions.begin()->first))
+            return false;
+        const auto Next = Actions.begin();
+        const TAction Action = Next->second;
+        if (!TickReached(Virtual.Peek(), Next->first))
+            Virtual.Sleep(Next->first - Virtual.Peek());
+        Actions.erase(Next);
+        Action();
+        return true;
+    }
     bool Holding()
     {
         std::lock_guard Guard(Lock);
         return Hold_;
+    }
+    void HoldUntilWoken(std::uint32_t Deadline, TWakeSource& Source)
+    {
+        if (Source.Woken())
+            return;
+        SetWaiting(true, Deadline);
+        while (!Source.WaitForWake(60000)) {
+        }
+        SetWaiting(false, Deadline);
+        Virtual.Sleep(0); // the next read is the time the test moved on to
     }
     void SetWaiting(bool Now, std::uint32_t Deadline)
     {
@@ -77,6 +110,7 @@ private:
     TVirtualClock Virtual;
     std::uint64_t Sleeps = 0;
     std::uint64_t Waits = 0;
+    std::multimap<std::uint32_t, TAction> Actions;
     std::mutex Lock;
     std::condition_variable Changed;
     bool Hold_ = false;
