@@ -2,7 +2,10 @@
 // A horizontal progress gauge: a bar in the fore colour on the back colour
 // inside a one-pixel frame, with the percentage written across it. The
 // progress is kept within Min..Max, and the gauge repaints only when the
-// percentage it shows changes.
+// percentage it shows changes, and then only what changed: the strip between
+// the old and the new end of the bar, and the text.
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 class TGauge : public QWidget {
@@ -22,13 +25,34 @@ public:
     void SetProgress(int Value);
     int PercentDone() const;
 
+    // What looks different between the gauge at OldPercent and at NewPercent.
+    QRegion ChangedArea(int OldPercent, int NewPercent) const;
+
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
+    // The text over the bar and over the rest, rendered once per percentage
+    // (and font and resolution) on the colours it is shown on.
+    struct TText {
+        int Percent = -1;
+        qreal DevicePixelRatio = 0;
+        QRect Box;
+        QImage OverBar;
+        QImage OverRest;
+    };
+
     void Changed(int OldPercent);
+    QRect Inside() const;
+    QRect BarRect(int Percent) const;
+    QRect TextBox(int Percent) const;
+    const TText& TextFor(int Percent);
+    void DrawFrame(QPainter& Painter) const;
+    void DrawText(QPainter& Painter, const TText& Text, const QRect& Part, const QImage& Image) const;
 
     int Min = 0;
     int Max = 100;
     int Current = 0;
+    TText Text;
 };
