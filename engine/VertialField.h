@@ -197,7 +197,8 @@ private:
     void FallAndShow();
     void RaiseFlagThenSuspend(bool TGameState::*Flag);
     std::uint32_t ChargeClock(std::uint32_t T0);
-    void WaitWhileNothingCanChange(std::uint32_t T0);
+    // True when it waited out the turn; false when the turn still needs its sleep.
+    bool WaitWhileNothingCanChange(std::uint32_t T0);
 
     void ApplySelection(TCell P);
     bool MarkRunsAlong(int StepRow, int StepCol);

@@ -145,27 +145,27 @@ void TGameThread::Execute()
             continue;
         }
         RepaintUnlessUnchanged();
-        Clock().Sleep(SleepAfter(Reached));
-        if (Reached == gpIdle)
-            WaitWhileNothingCanChange(T0);
+        if (!WaitWhileNothingCanChange(T0))
+            Clock().Sleep(SleepAfter(Reached));
         TurnEnd = ChargeClock(T0);
         Chained = true;
     }
 }
 
-void TGameThread::WaitWhileNothingCanChange(std::uint32_t T0)
+bool TGameThread::WaitWhileNothingCanChange(std::uint32_t T0)
 {
     // Until the deadline, every 1-ms idle turn would run a step that changes
     // nothing and skip its unchanged frame: one wait charges the same time.
-    // A request that came during the step or the sleep keeps the 1-ms turn.
+    // A request that came during the step keeps the 1-ms turn, and so does a
+    // wake-up within the turn's first millisecond.
     std::uint32_t Deadline;
     {
         std::lock_guard Guard(StateLock);
-        if (!WaitWhileIdle || !SkipUnchangedFrames || SwapDir != 0)
-            return;
+        if (Phase != gpIdle || SwapDir != 0 || !WaitWhileIdle || !SkipUnchangedFrames)
+            return false;
         Deadline = T0 + MsUntilClockShows(*this);
     }
-    WaitForWake(Deadline);
+    return WaitForWake(Deadline) != T0;
 }
 
 std::uint32_t TGameThread::ChargeClock(std::uint32_t T0)

@@ -18,14 +18,14 @@ public:
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
     }
-    void WaitUntil(std::uint32_t Deadline, TWakeSource& Source) override
+    std::uint32_t WaitUntil(std::uint32_t Deadline, TWakeSource& Source) override
     {
         // The wake-up wait may end a little before the counter turns over to
         // the deadline: the rest is waited for again.
         for (;;) {
             const std::uint32_t Now = GetTickCount();
             if (TickReached(Now, Deadline) || Source.WaitForWake(Deadline - Now))
-                return;
+                return GetTickCount();
         }
     }
 };
@@ -56,12 +56,13 @@ void TVirtualClock::Sleep(std::uint32_t Milliseconds)
     ReadSinceSleep = false;
 }
 
-void TVirtualClock::WaitUntil(std::uint32_t Deadline, TWakeSource& Source)
+std::uint32_t TVirtualClock::WaitUntil(std::uint32_t Deadline, TWakeSource& Source)
 {
     // Nothing else moves this clock, so a wait nobody woke lasts to its end.
     if (!Source.Woken() && !TickReached(Now, Deadline))
         Now = Deadline;
     ReadSinceSleep = false;
+    return Now;
 }
 
 void TVirtualClock::Advance(std::uint32_t Milliseconds) { Now += Milliseconds; }

@@ -22,8 +22,9 @@ public:
     virtual std::uint32_t GetTickCount() = 0;
     virtual void Sleep(std::uint32_t Milliseconds) = 0;
     // Returns once Source is woken or the counter has reached Deadline,
-    // whichever comes first (at once if either holds already).
-    virtual void WaitUntil(std::uint32_t Deadline, TWakeSource& Source) = 0;
+    // whichever comes first (at once if either holds already), with the
+    // counter at that moment; taking it is not a read of the counter.
+    virtual std::uint32_t WaitUntil(std::uint32_t Deadline, TWakeSource& Source) = 0;
 };
 
 // Whether the counter has reached Deadline, across a wrap of the counter.
@@ -47,7 +48,7 @@ public:
     explicit TVirtualClock(std::uint32_t Start = 0) : Now(Start) {}
     std::uint32_t GetTickCount() override;
     void Sleep(std::uint32_t Milliseconds) override;
-    void WaitUntil(std::uint32_t Deadline, TWakeSource& Source) override;
+    std::uint32_t WaitUntil(std::uint32_t Deadline, TWakeSource& Source) override;
     void Advance(std::uint32_t Milliseconds);
     std::uint32_t Peek() const;
 

@@ -167,10 +167,10 @@ private:
     const TThread& Thread;
 };
 
-void TThread::WaitForWake(std::uint32_t Deadline)
+std::uint32_t TThread::WaitForWake(std::uint32_t Deadline)
 {
     TThreadWakeSource Source(*this);
-    Clock().WaitUntil(Deadline, Source);
+    return Clock().WaitUntil(Deadline, Source);
 }
 
 void TThread::Synchronize(TThreadMethod Method, void* Context)

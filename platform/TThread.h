@@ -52,8 +52,9 @@ protected:
     // suspension takes effect. True when the thread was suspended there.
     bool SuspensionPoint();
     // Waits until Wake, Terminate or a Suspend from outside, or until the
-    // clock's counter reaches Deadline, whichever comes first.
-    void WaitForWake(std::uint32_t Deadline);
+    // clock's counter reaches Deadline, whichever comes first. Returns the
+    // counter at the end of the wait.
+    std::uint32_t WaitForWake(std::uint32_t Deadline);
     // Forgets the wakes so far: the thread is about to look at everything anyway.
     void ClearWake();
     // Terminates the thread, releases every suspension and waits for Execute

@@ -7,7 +7,8 @@
 // the moment the time passes that tick, in the middle of a sleep or a wait,
 // as a player's click would. Waits with a deadline run free (they jump to the
 // deadline unless woken) or, once HoldWaits is on, stay in the wait until the
-// engine is woken, so a test can act in the middle of a long wait.
+// engine is woken or the test moves the time to the deadline, so a test can
+// act in the middle of a long wait.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,16 +31,14 @@ public:
         }
         Virtual.Sleep(Target - Virtual.Peek());
     }
-    void WaitUntil(std::uint32_t Deadline, TWakeSource& Source) override
+    std::uint32_t WaitUntil(std::uint32_t Deadline, TWakeSource& Source) override
     {
         ++Waits;
-        if (Holding() && !TickReached(Virtual.Peek(), Deadline)) {
-            HoldUntilWoken(Deadline, Source);
-            return;
-        }
+        if (Holding() && !TickReached(Virtual.Peek(), Deadline))
+            return HoldUntilWoken(Deadline, Source);
         while (!Source.Woken() && RunNextActionBy(Deadline)) {
         }
-        Virtual.WaitUntil(Deadline, Source);
+        return Virtual.WaitUntil(Deadline, Source);
     }
 
     // Read only while the engine waits (in a repaint, a held wait) or is suspended.
@@ -68,7 +67,17 @@ public:
         return Waiting;
     }
     // Lets time pass while the engine sits in a held wait or is suspended.
-    void Advance(std::uint32_t Milliseconds) { Virtual.Sleep(Milliseconds); }
+    void Advance(std::uint32_t Milliseconds)
+    {
+        std::lock_guard Guard(Lock);
+        Virtual.Sleep(Milliseconds);
+    }
+    // Ends a held wait the way its deadline would.
+    void AdvanceToDeadline()
+    {
+        std::lock_guard Guard(Lock);
+        Virtual.Sleep(Deadline_ - Virtual.Peek());
+    }
 
 private:
     // Runs the first action due by Target after moving the time to its tick.
@@ -84,20 +93,28 @@ private:
         Action();
         return true;
     }
+    bool DeadlineReached(std::uint32_t Deadline)
+    {
+        std::lock_guard Guard(Lock);
+        return TickReached(Virtual.Peek(), Deadline);
+    }
     bool Holding()
     {
         std::lock_guard Guard(Lock);
         return Hold_;
     }
-    void HoldUntilWoken(std::uint32_t Deadline, TWakeSource& Source)
+    std::uint32_t HoldUntilWoken(std::uint32_t Deadline, TWakeSource& Source)
     {
-        if (Source.Woken())
-            return;
-        SetWaiting(true, Deadline);
-        while (!Source.WaitForWake(60000)) {
+        if (!Source.Woken()) {
+            SetWaiting(true, Deadline);
+            // Polled in short slices only for the test's move of the time,
+            // which does not signal the thread layer's wake-up.
+            while (!Source.WaitForWake(1) && !DeadlineReached(Deadline)) {
+            }
+            SetWaiting(false, Deadline);
         }
-        SetWaiting(false, Deadline);
         Virtual.Sleep(0); // the next read is the time the test moved on to
+        return Virtual.Peek();
     }
     void SetWaiting(bool Now, std::uint32_t Deadline)
     {

@@ -215,11 +215,23 @@ protected:
         Clock.HoldWaits(true);
     }
 
-    // Resumes the engine and returns once it waits after showing Frames frames.
+    // Serves repaints until the engine sits in a held wait.
+    void ServeUntilHeld()
+    {
+        while (!Clock.InHeldWait())
+            TThread::CheckSynchronize(1);
+    }
+
+    // Resumes the engine, lets its waits run to their deadlines until it has
+    // shown Frames frames, and returns the deadline of the wait it then sits in.
     std::uint32_t RunIntoTheWaitAfter(std::size_t Frames)
     {
         Engine.Resume();
-        EXPECT_TRUE(H.ServeUntil([&] { return H.Frames.size() >= Frames; }));
+        for (ServeUntilHeld(); H.Frames.size() < Frames; ServeUntilHeld()) {
+            Clock.AdvanceToDeadline();
+            while (Clock.InHeldWait())
+                TThread::CheckSynchronize(1);
+        }
         return Clock.WaitForHeldWait();
     }
 };
@@ -240,14 +252,14 @@ TEST_F(HeldWait, ClickStartsTheSwapAtTheTickItCameOn)
     EXPECT_EQ(Deadline, H.FrameTimes[2] + MsUntilClockShows(Selected));
     EXPECT_EQ(Deadline - H.FrameTimes[2], 599U) << "59998 ms left: 99 % until 59399";
 
-    Clock.Advance(250); // 251 ms into the turn
+    Clock.Advance(250); // 250 ms into the turn
     Engine.SelectCell({0, 1});
     // The turn starting on the click's tick takes the request up (gpSwap
     // looks like the frame before it); the next shows the animals exchanged.
     ASSERT_TRUE(H.ServeUntilFrame([](const TGameState& S) { return S.Phase == gpCheckSwap; }));
     EXPECT_EQ(H.Frames.size(), 4U) << "woken once, by the click";
-    EXPECT_EQ(H.FrameTimes.back(), H.FrameTimes[2] + 251 + 1);
-    EXPECT_EQ(H.Frames.back().TimeLeft, Selected.TimeLeft - 252) << "the wait is charged to its last millisecond";
+    EXPECT_EQ(H.FrameTimes.back(), H.FrameTimes[2] + 250 + 1);
+    EXPECT_EQ(H.Frames.back().TimeLeft, Selected.TimeLeft - 251) << "the wait is charged to its last millisecond";
     EXPECT_EQ(H.Frames.back().Cells[0][1], Selected.Cells[0][0]);
 }
 
@@ -268,19 +280,20 @@ TEST_F(HeldWait, SuspendHoldsTheEngineAndTheTimeSuspendedIsNotCharged)
     Engine.Suspend();
     EXPECT_TRUE(Engine.Suspended());
     EXPECT_FALSE(Clock.InHeldWait()) << "the suspension ended the wait";
-    EXPECT_EQ(Engine.ReadState().TimeLeft, Shown.TimeLeft - 101) << "charged up to the suspension";
+    EXPECT_EQ(Engine.ReadState().TimeLeft, Shown.TimeLeft - 100) << "charged up to the suspension";
 
     const std::uint64_t Waits = Clock.WaitCount();
     Clock.Advance(5000); // time passes while suspended
     EXPECT_FALSE(TThread::CheckSynchronize(0)) << "a suspended engine hands nothing over";
     EXPECT_EQ(Clock.WaitCount(), Waits);
-    EXPECT_EQ(Engine.ReadState().TimeLeft, Shown.TimeLeft - 101);
+    EXPECT_EQ(Engine.ReadState().TimeLeft, Shown.TimeLeft - 100);
 
     const std::uint32_t Resumed = Clock.Now();
     Engine.Resume();
+    ServeUntilHeld();
     const std::uint32_t Deadline = Clock.WaitForHeldWait();
     const TGameState Next = Engine.ReadState();
-    EXPECT_EQ(Next.TimeLeft, Shown.TimeLeft - 101) << "the first turn after the resume is not charged yet";
+    EXPECT_EQ(Next.TimeLeft, Shown.TimeLeft - 100) << "the first turn after the resume is not charged yet";
     EXPECT_EQ(Deadline, Resumed + MsUntilClockShows(Next)) << "its turn starts at the resume";
 }
 
