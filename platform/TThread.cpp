@@ -9,10 +9,14 @@
 // One lock guards the suspension state of every thread object and the queue
 // of synchronised calls: there are few threads and every critical section is
 // a handful of assignments.
+//
+// The lock and the condition variables are never destroyed: the process may exit (Qt exits when its X server
+// goes away) while a thread still waits on one, and destroying a condition
+// variable that is waited on blocks for ever.
 namespace {
-std::mutex Lock;
-std::condition_variable MainWake;   // a call was queued, a thread parked or ended
-std::condition_variable ThreadWake; // a thread was resumed or its call has run
+std::mutex& Lock = *new std::mutex;
+std::condition_variable& MainWake = *new std::condition_variable;   // a call was queued, a thread parked or ended
+std::condition_variable& ThreadWake = *new std::condition_variable; // a thread was resumed or its call has run
 void (*SyncWakeup)() = nullptr;
 // The thread object whose Execute runs on this thread, if any.
 thread_local const TThread* CurrentThread = nullptr;
@@ -133,8 +137,10 @@ bool TThread::SuspensionPoint()
 
 void TThread::Wake()
 {
-    std::lock_guard Guard(Lock);
-    WakeRequested = true;
+    {
+        std::lock_guard Guard(Lock);
+        WakeRequested = true;
+    }
     ThreadWake.notify_all();
 }
 
@@ -226,7 +232,11 @@ bool TThread::CheckSynchronize(int TimeoutMs)
         Guard.lock();
         Request->Done = true;
         RanAny = true;
+        // Notified with the lock released, so that the woken thread does not
+        // at once sleep again on the lock (a second wake-up for every call).
+        Guard.unlock();
         ThreadWake.notify_all();
+        Guard.lock();
     }
     return RanAny;
 }

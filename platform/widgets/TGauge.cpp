@@ -57,11 +57,16 @@ QRect TGauge::BarRect(int Percent) const
     return {In.left(), In.top(), In.width() * Percent / 100, In.height()};
 }
 
-QRect TGauge::TextBox(int Percent) const
+const QRect& TGauge::TextBox(int Percent) const
 {
-    // Antialiased edges may reach a pixel beyond the glyphs' bounds.
-    const QRect Glyphs = QFontMetrics(font()).boundingRect(Inside(), Qt::AlignCenter, PercentText(Percent));
-    return Glyphs.adjusted(-1, -1, 1, 1) & Inside();
+    TText& Text = Texts[static_cast<std::size_t>(Percent)];
+    if (!Text.Placed) {
+        // Antialiased edges may reach a pixel beyond the glyphs' bounds.
+        const QRect Glyphs = QFontMetrics(font()).boundingRect(Inside(), Qt::AlignCenter, PercentText(Percent));
+        Text.Box = Glyphs.adjusted(-1, -1, 1, 1) & Inside();
+        Text.Placed = true;
+    }
+    return Text.Box;
 }
 
 QRegion TGauge::ChangedArea(int OldPercent, int NewPercent) const
@@ -76,12 +81,12 @@ QRegion TGauge::ChangedArea(int OldPercent, int NewPercent) const
 
 const TGauge::TText& TGauge::TextFor(int Percent)
 {
+    TText& Text = Texts[static_cast<std::size_t>(Percent)];
     const qreal Ratio = devicePixelRatioF();
-    if (Text.Percent == Percent && Text.DevicePixelRatio == Ratio)
+    if (Text.DevicePixelRatio == Ratio)
         return Text;
-    Text.Percent = Percent;
+    TextBox(Percent);
     Text.DevicePixelRatio = Ratio;
-    Text.Box = TextBox(Percent);
     // Drawn where it stands in the gauge, so that every glyph lands on the
     // same device pixels as if it were drawn on the gauge itself.
     const auto Render = [&](const QColor& Ink, const QColor& Paper) {
@@ -101,11 +106,19 @@ const TGauge::TText& TGauge::TextFor(int Percent)
     return Text;
 }
 
+void TGauge::ForgetTexts() { Texts.fill(TText()); }
+
 void TGauge::changeEvent(QEvent* Event)
 {
     if (Event->type() == QEvent::FontChange)
-        Text.Percent = -1;
+        ForgetTexts();
     QWidget::changeEvent(Event);
+}
+
+void TGauge::resizeEvent(QResizeEvent* Event)
+{
+    ForgetTexts();
+    QWidget::resizeEvent(Event);
 }
 
 void TGauge::DrawFrame(QPainter& Painter) const

@@ -4,6 +4,8 @@
 // progress is kept within Min..Max, and the gauge repaints only when the
 // percentage it shows changes, and then only what changed: the strip between
 // the old and the new end of the bar, and the text.
+#include <array>
+
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
@@ -31,14 +33,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    // The text over the bar and over the rest, rendered once per percentage
-    // (and font and resolution) on the colours it is shown on.
+    // A percentage's text: where it stands, and how it looks over the bar
+    // and over the rest, rendered on those colours the first time it is
+    // shown (again only for a new font, size or resolution).
     struct TText {
-        int Percent = -1;
-        qreal DevicePixelRatio = 0;
+        bool Placed = false;
         QRect Box;
+        qreal DevicePixelRatio = 0;
         QImage OverBar;
         QImage OverRest;
     };
@@ -46,13 +50,14 @@ private:
     void Changed(int OldPercent);
     QRect Inside() const;
     QRect BarRect(int Percent) const;
-    QRect TextBox(int Percent) const;
+    const QRect& TextBox(int Percent) const;
     const TText& TextFor(int Percent);
+    void ForgetTexts();
     void DrawFrame(QPainter& Painter) const;
     void DrawText(QPainter& Painter, const TText& Text, const QRect& Part, const QImage& Image) const;
 
     int Min = 0;
     int Max = 100;
     int Current = 0;
-    TText Text;
+    mutable std::array<TText, 101> Texts; // by percentage
 };
