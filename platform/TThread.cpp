@@ -232,11 +232,7 @@ bool TThread::CheckSynchronize(int TimeoutMs)
         Guard.lock();
         Request->Done = true;
         RanAny = true;
-        // Notified with the lock released, so that the woken thread does not
-        // at once sleep again on the lock (a second wake-up for every call).
-        Guard.unlock();
         ThreadWake.notify_all();
-        Guard.lock();
     }
     return RanAny;
 }

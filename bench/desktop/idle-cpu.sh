@@ -98,7 +98,7 @@ cpu_ns() {  # pid: nanoseconds on a CPU, every thread alive
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 switches() {  # /proc/PID[/task/TID]: voluntary and involuntary context switches
-  awk '/ctxt_switches/ { s += $2 } END { print s + 0 }' "$1"/status 2>/dev/null || echo 0
+  awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }' "$1"/status 2>/dev/null || echo 0
 }
 thread_switches() {  # pid: of every thread
   local sum=0 task
