@@ -2,7 +2,6 @@
 // Run: build/bench/brambooly_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 
 #include "BoardFixture.h"
 #include "Boards.h"
@@ -32,7 +31,7 @@ void BM_NoMoveLeft(benchmark::State& State, const TBoardText* Board)
     TGameThread Engine;
     LayBoard(Engine, *Board);
     TCell Cell;
-    std::uint8_t Dir;
+    THintDir Dir;
     for (auto _ : State)
         benchmark::DoNotOptimize(Engine.NoMoveLeft(Cell, Dir));
 }
@@ -45,15 +44,14 @@ void BM_FallStepWholeRefill(benchmark::State& State, int EmptiedRows)
 {
     TGameThread Engine;
     LayBoard(Engine, OnlyMoveAtTopLeft);
-    TBoardKinds Emptied;
-    std::memcpy(Emptied, Engine.Cells, sizeof Emptied);
+    TBoardKinds Emptied = Engine.Cells;
     for (int Row = 0; Row < EmptiedRows; ++Row)
         for (int Col = 0; Col < BoardSize; ++Col)
             if (EmptiedRows == BoardSize || Col == 3)
                 Emptied[BoardSize - 1 - Row][Col] = EmptyKind;
     long Steps = 0;
     for (auto _ : State) {
-        std::memcpy(Engine.Cells, Emptied, sizeof Emptied);
+        Engine.Cells = Emptied;
         while (Engine.FallStep())
             ++Steps;
         ++Steps;
@@ -97,7 +95,7 @@ void BM_WholeLevel(benchmark::State& State, TLevelPlay Play)
         }
         if (Play == TLevelPlay::HintsUntilCleared && Frame.Phase == gpIdle && Frame.TimeLeft >= 0) {
             TCell Cell;
-            std::uint8_t Dir;
+            THintDir Dir;
             if (!Engine.FindHint(Cell, Dir)) {
                 Engine.SelectCell(NoCell);
                 Engine.SelectCell(Cell);

@@ -3,8 +3,6 @@
 // Right and Bottom lie just outside it, and a pixel point.
 #include <cstdint>
 
-#include "Wrap32.h"
-
 struct TRect {
     std::int32_t Left;
     std::int32_t Top;
@@ -19,8 +17,9 @@ struct TPoint {
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-// Moves the rectangle by (DX, DY).
+// Moves the rectangle by (DX, DY): steps of a few pixels on rectangles that
+// lie inside an image, where plain arithmetic cannot overflow.
 inline TRect OffsetRect(const TRect& R, std::int32_t DX, std::int32_t DY)
 {
-    return {WrapAdd(R.Left, DX), WrapAdd(R.Top, DY), WrapAdd(R.Right, DX), WrapAdd(R.Bottom, DY)};
+    return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
 }

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "Wrap32.h"
+
 TSquareGrid Grid;
 
 TSquareGrid::TSquareGrid() { Recalculate(); }
@@ -22,6 +24,8 @@ void TSquareGrid::SetLineWidth(std::int32_t Value)
     Recalculate();
 }
 
+// The setters take any positive size, so the grid's pixel sums wrap as
+// 32-bit integers rather than overflow.
 std::int32_t TSquareGrid::Pitch() const { return WrapAdd(FCellSize, FLineWidth); }
 
 void TSquareGrid::Recalculate()

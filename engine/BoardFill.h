@@ -1,11 +1,12 @@
 #pragma once
+#include <type_traits>
+
 #include "VertialField.h"
 
-// Sets every cell of an 8 by 8 board array to Value.
-template <typename T, typename V>
-void FillBoard(T (&Board)[BoardSize][BoardSize], V Value)
+// Sets every cell of a board array to Value.
+template <typename T>
+void FillBoard(TBoard<T>& Board, std::type_identity_t<T> Value)
 {
     for (auto& Row : Board)
-        for (auto& Cell : Row)
-            Cell = Value;
+        Row.fill(Value);
 }

@@ -7,10 +7,10 @@
 
 const char* const DirNames[5] = {"-", "LEFT", "DOWN", "RIGHT", "UP"};
 
-const std::uint8_t DirRemap[3][5] = {
-    {0, 2, 3, 4, 1},
-    {0, 3, 4, 1, 2},
-    {0, 4, 1, 2, 3},
+const THintDir DirRemap[3][5] = {
+    {hdNone, hdDown, hdRight, hdUp, hdLeft},
+    {hdNone, hdRight, hdUp, hdLeft, hdDown},
+    {hdNone, hdUp, hdLeft, hdDown, hdRight},
 };
 
 const std::int32_t LevelQuotas[11] = {5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25};
@@ -18,13 +18,13 @@ const std::int32_t LevelTimes[11] = {60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60}
 
 bool SameCell(const TCell& A, const TCell& B) { return A.Row == B.Row && A.Col == B.Col; }
 
-TCell NeighbourCell(TCell C, std::uint8_t d)
+TCell NeighbourCell(TCell C, TSwapDir d)
 {
     switch (d) {
-    case 1: --C.Row; break;
-    case 2: ++C.Col; break;
-    case 3: ++C.Row; break;
-    case 4: --C.Col; break;
+    case sdUp: --C.Row; break;
+    case sdRight: ++C.Col; break;
+    case sdDown: ++C.Row; break;
+    case sdLeft: --C.Col; break;
     default: break;
     }
     return C;
@@ -40,11 +40,8 @@ std::int32_t BannerCode(const TGameState& State)
 TBoardKey BoardKeyOf(const TGameState& State)
 {
     TBoardKey Key{};
-    for (int Row = 0; Row < BoardSize; ++Row)
-        for (int Col = 0; Col < BoardSize; ++Col) {
-            Key.Cells[Row][Col] = State.Cells[Row][Col];
-            Key.Marks[Row][Col] = State.Marks[Row][Col];
-        }
+    Key.Cells = State.Cells;
+    Key.Marks = State.Marks;
     Key.Selected = State.Selected;
     Key.Banner = BannerCode(State);
     return Key;
@@ -102,7 +99,7 @@ void TGameThread::SelectCell(TCell P)
     Wake(); // an idle engine shows the selection, or takes up the swap, at once
 }
 
-bool TGameThread::FindHint(TCell& Cell, std::uint8_t& Dir)
+bool TGameThread::FindHint(TCell& Cell, THintDir& Dir)
 {
     // The engine's own search marks the board for its sweep; a hint must not
     // disturb marks the engine set for a removal in progress, so it searches

@@ -1,6 +1,7 @@
 #pragma once
 // The game engine: the game state, the board rules, the move search, new
 // games and levels, and the loop that plays a game on its own thread.
+#include <array>
 #include <cstdint>
 #include <mutex>
 
@@ -34,26 +35,36 @@ enum TGamePhase : std::uint8_t {
     gpRebuild
 };
 
-// Hint directions (the screen direction to move the animal in), named for the player.
+// Swap directions: where the partner of Selected lies. Not the hint directions;
+// the two are never converted into each other.
+enum TSwapDir : std::uint8_t { sdNone = 0, sdUp = 1, sdRight = 2, sdDown = 3, sdLeft = 4 };
+// Hint directions: the screen direction to move the animal in.
+enum THintDir : std::uint8_t { hdNone = 0, hdLeft = 1, hdDown = 2, hdRight = 3, hdUp = 4 };
+
+// The hint directions' names for the player, indexed by THintDir.
 extern const char* const DirNames[5];
 // Turns a hint direction found on the search's copy after one, two or three
 // quarter turns back into the direction on the real board.
-extern const std::uint8_t DirRemap[3][5];
+extern const THintDir DirRemap[3][5];
 // Animals of every kind to collect, and seconds allowed, by levels already started.
 extern const std::int32_t LevelQuotas[11];
 extern const std::int32_t LevelTimes[11];
 
 bool SameCell(const TCell& A, const TCell& B);
-// The neighbour of C in swap direction d (1 up, 2 right, 3 down, 4 left).
-TCell NeighbourCell(TCell C, std::uint8_t d);
+// The neighbour of C in swap direction d; any other d gives C itself.
+TCell NeighbourCell(TCell C, TSwapDir d);
 
-using TBoardKinds = std::int32_t[BoardSize][BoardSize];
+// An 8 by 8 board array, indexed [Row][Col]; copied with = and compared with ==.
+template <typename T>
+using TBoard = std::array<std::array<T, BoardSize>, BoardSize>;
+using TBoardKinds = TBoard<std::int32_t>;
+using TBoardMarks = TBoard<TCellMark>;
 
 // Everything the game shows and plays with. Arrays indexed by kind have a
 // slot 0 that is never used, so kind k is at index k.
 struct TGameState {
     TCell Selected = NoCell;
-    std::uint8_t SwapDir = 0;
+    TSwapDir SwapDir = sdNone;
     TGamePhase Phase = gpIdle;
     std::int32_t Level = 0;
     std::int32_t Quota = 0;
@@ -65,9 +76,9 @@ struct TGameState {
     bool TimeUp = false;
     std::int32_t Chain = 0;
     std::int32_t Removed[KindCount + 1] = {};
-    bool Visited[BoardSize][BoardSize] = {};
+    TBoard<bool> Visited = {};
     TBoardKinds Cells = {};
-    TCellMark Marks[BoardSize][BoardSize] = {};
+    TBoardMarks Marks = {};
     std::int32_t Collected[KindCount + 1] = {};
 };
 
@@ -82,7 +93,7 @@ std::int32_t BannerCode(const TGameState& State);
 // keys compose the same board, whatever their figures.
 struct TBoardKey {
     TBoardKinds Cells;
-    TCellMark Marks[BoardSize][BoardSize];
+    TBoardMarks Marks;
     TCell Selected;
     std::int32_t Banner;
     friend bool operator==(const TBoardKey&, const TBoardKey&) = default;
@@ -150,7 +161,7 @@ public:
     TGameState ReadState() const;
     void SelectCell(TCell P);
     // The move search for a hint: leaves Marks exactly as they were.
-    bool FindHint(TCell& Cell, std::uint8_t& Dir);
+    bool FindHint(TCell& Cell, THintDir& Dir);
     void NewGame();
 
     // ---- the board rules ----
@@ -166,7 +177,7 @@ public:
     // ---- the move search ----
     // True when the board holds no move (then every mark is swept); otherwise
     // Cell and Dir name the animal to move and the hint direction.
-    bool NoMoveLeft(TCell& Cell, std::uint8_t& Dir);
+    bool NoMoveLeft(TCell& Cell, THintDir& Dir);
 
     // ---- levels ----
     void StartLevel();
@@ -207,7 +218,7 @@ private:
     // The swap the engine performed, so that the swap back undoes exactly
     // that one even if the player clicks again in between.
     TCell SwappedCell = NoCell;
-    std::uint8_t SwappedDir = 0;
+    TSwapDir SwappedDir = sdNone;
 
     mutable std::mutex StateLock;
     TRepaintTarget* RepaintTarget = nullptr;
@@ -218,9 +229,9 @@ private:
 };
 
 // The search on a private copy, without touching any mark: true when no move exists.
-bool SearchNoMove(const TBoardKinds& Cells, TCell& Cell, std::uint8_t& Dir);
+bool SearchNoMove(const TBoardKinds& Cells, TCell& Cell, THintDir& Dir);
 // One scan of the copy for the four shapes of an almost complete run.
-bool TestPatterns(const TBoardKinds& Board, TCell& Cell, std::uint8_t& Dir);
+bool TestPatterns(const TBoardKinds& Board, TCell& Cell, THintDir& Dir);
 // A quarter turn clockwise as seen on screen: (R, C) moves to (C, 7 - R).
 void RotateBoard(TBoardKinds& Board);
 // Milliseconds the engine sleeps after a step that set Phase.

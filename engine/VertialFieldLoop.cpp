@@ -76,7 +76,7 @@ void TGameThread::DoFall() { Phase = FallStep() ? gpFalling : gpCheckChain; }
 void TGameThread::DoCheckMoves()
 {
     TCell Cell;
-    std::uint8_t Dir;
+    THintDir Dir;
     Phase = NoMoveLeft(Cell, Dir) ? gpNoMove : gpIdle;
 }
 
@@ -255,7 +255,7 @@ void TGameThread::LevelClearSequence()
         }
         std::lock_guard Guard(StateLock);
         TCell Cell;
-        std::uint8_t Dir;
+        THintDir Dir;
         if (!NoMoveLeft(Cell, Dir))
             break;
     }

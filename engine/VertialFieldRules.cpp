@@ -26,7 +26,7 @@ void TGameThread::NewBoard()
             }
         }
         TCell Ignored;
-        std::uint8_t IgnoredDir;
+        THintDir IgnoredDir;
         if (!NoMoveLeft(Ignored, IgnoredDir))
             break;
         // No move: throw the board away and build another from a fresh seed.
@@ -123,7 +123,7 @@ void TGameThread::CreditRemoval()
 void TGameThread::ClearSelection()
 {
     Selected = NoCell;
-    SwapDir = 0;
+    SwapDir = sdNone;
 }
 
 bool TGameThread::SetSwapDir(TCell P)
@@ -131,16 +131,16 @@ bool TGameThread::SetSwapDir(TCell P)
     const std::int32_t dRow = Selected.Row - P.Row;
     const std::int32_t dCol = Selected.Col - P.Col;
     if (dRow == 1 && dCol == 0)
-        SwapDir = 1;
+        SwapDir = sdUp;
     else if (dRow == 0 && dCol == -1)
-        SwapDir = 2;
+        SwapDir = sdRight;
     else if (dRow == -1 && dCol == 0)
-        SwapDir = 3;
+        SwapDir = sdDown;
     else if (dRow == 0 && dCol == 1)
-        SwapDir = 4;
+        SwapDir = sdLeft;
     else
-        SwapDir = 0;
-    return SwapDir != 0;
+        SwapDir = sdNone;
+    return SwapDir != sdNone;
 }
 
 void TGameThread::ApplySelection(TCell P)

@@ -21,26 +21,30 @@ TCell Unturn(const TCell& Found, int Turns)
 
 } // namespace
 
-bool TestPatterns(const TBoardKinds& B, TCell& Cell, std::uint8_t& Dir)
+bool TestPatterns(const TBoardKinds& B, TCell& Cell, THintDir& Dir)
 {
     for (int R = 0; R < BoardSize; ++R)
         for (int C = 0; C < BoardSize; ++C) {
             const std::int32_t k = B[R][C];
             Cell = {R, C};
+            // a, pair straight ahead
             if (C <= 4 && B[R][C + 2] == k && B[R][C + 3] == k) {
-                Dir = 3;
+                Dir = hdRight;
                 return true;
             }
+            // b, pair beside the target, a row down
             if (R <= 6 && C <= 5 && B[R + 1][C + 1] == k && B[R + 1][C + 2] == k) {
-                Dir = 2;
+                Dir = hdDown;
                 return true;
             }
+            // c, pair beside the target, a row up
             if (R >= 1 && C <= 5 && B[R - 1][C + 1] == k && B[R - 1][C + 2] == k) {
-                Dir = 4;
+                Dir = hdUp;
                 return true;
             }
+            // d, target between the pair
             if (R >= 1 && R <= 6 && C <= 6 && B[R - 1][C + 1] == k && B[R + 1][C + 1] == k) {
-                Dir = 3;
+                Dir = hdRight;
                 return true;
             }
         }
@@ -53,22 +57,17 @@ void RotateBoard(TBoardKinds& Board)
     for (int R = 0; R < BoardSize; ++R)
         for (int C = 0; C < BoardSize; ++C)
             Turned[C][Last - R] = Board[R][C];
-    for (int R = 0; R < BoardSize; ++R)
-        for (int C = 0; C < BoardSize; ++C)
-            Board[R][C] = Turned[R][C];
+    Board = Turned;
 }
 
-bool SearchNoMove(const TBoardKinds& Cells, TCell& Cell, std::uint8_t& Dir)
+bool SearchNoMove(const TBoardKinds& Cells, TCell& Cell, THintDir& Dir)
 {
-    TBoardKinds Copy;
-    for (int R = 0; R < BoardSize; ++R)
-        for (int C = 0; C < BoardSize; ++C)
-            Copy[R][C] = Cells[R][C];
+    TBoardKinds Copy = Cells;
     for (int Turns = 0; Turns < 4; ++Turns) {
         if (Turns > 0)
             RotateBoard(Copy);
         TCell Found;
-        std::uint8_t FoundDir;
+        THintDir FoundDir;
         if (TestPatterns(Copy, Found, FoundDir)) {
             Cell = Unturn(Found, Turns);
             Dir = Turns == 0 ? FoundDir : DirRemap[Turns - 1][FoundDir];
@@ -79,7 +78,7 @@ bool SearchNoMove(const TBoardKinds& Cells, TCell& Cell, std::uint8_t& Dir)
     return true;
 }
 
-bool TGameThread::NoMoveLeft(TCell& Cell, std::uint8_t& Dir)
+bool TGameThread::NoMoveLeft(TCell& Cell, THintDir& Dir)
 {
     FillBoard(Marks, cmNormal);
     if (!SearchNoMove(Cells, Cell, Dir))

@@ -1,6 +1,8 @@
 #pragma once
-// 32-bit signed arithmetic that wraps on overflow, as the game's counters
-// always have, computed in unsigned arithmetic so it is well defined.
+// 32-bit signed arithmetic that wraps on overflow, computed in unsigned
+// arithmetic so it is well defined. For the values the game leaves unchecked:
+// the score, the clock, the level, chain and collected counts, and the
+// grid's pixel sums.
 #include <cstdint>
 
 inline std::int32_t WrapAdd(std::int32_t A, std::int32_t B)

@@ -15,6 +15,7 @@
 #include "AppServices.h"
 #include "InfoSettings.h"
 #include "LayoutFonts.h"
+#include "LayoutLook.h"
 #include "ShellLinks.h"
 #include "SizeFormat.h"
 #include "SystemInfo.h"
@@ -29,19 +30,28 @@ constexpr int Timer1Interval = 500;
 
 QString Setting(std::string_view Value) { return QString::fromUtf8(Value.data(), qsizetype(Value.size())); }
 
+// Read through the program's own file, whatever bytes its path holds.
 QString VersionValue(const char* Key)
 {
     QString Value;
-    GetVersionInfoValue(QString::fromLatin1(Key), ExecutablePath(), Value);
+    GetVersionInfoValue(QString::fromLatin1(Key), ExecutableFileToRead(), Value);
     return Value;
 }
 
-QString ExecutableFileName() { return QFileInfo(ExecutablePath()).fileName(); }
-
-QString ExecutableFolder()
+// Shown for a path the folder actions cannot use, in place of acting on
+// some other folder.
+[[noreturn]] void ThrowUnknownFolder()
 {
-    const QString Folder = QFileInfo(ExecutablePath()).absolutePath();
-    return Folder.endsWith(u'/') ? Folder : Folder + u'/';
+    throw std::runtime_error("The folder this program is installed in cannot be told: the system does not give "
+                             "its path.");
+}
+
+[[noreturn]] void ThrowPathNotText(const QByteArray& Path)
+{
+    throw std::runtime_error(QStringLiteral("The shortcut cannot be created: the program's path \"%1\" is not valid "
+                                            "UTF-8, and a desktop entry can only hold UTF-8 text.")
+                                 .arg(QString::fromUtf8(Path))
+                                 .toStdString());
 }
 
 // The window the info window belongs to: the active one (the main window,
@@ -131,6 +141,7 @@ TInfoForm::~TInfoForm() = default;
 void TInfoForm::SetUpLayout()
 {
     Ui->setupUi(this);
+    PinLayoutPalette(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     // The window never erases its background: the panel covers it.
@@ -227,7 +238,12 @@ void TInfoForm::UpdateStatus()
                                             FormatSeconds(F.ProcessSeconds)));
 }
 
-void TInfoForm::LblExeNameClick(QObject*) { ShowFileProperties(ExecutablePath()); }
+void TInfoForm::LblExeNameClick(QObject*)
+{
+    const QByteArray Program = ExecutablePathBytes();
+    if (!Program.isEmpty())
+        ShowFileProperties(LocalFileUrl(Program));
+}
 
 void TInfoForm::lblURLClick(QObject*) { ShellOpen(Ui->lblURL->text()); }
 
@@ -250,23 +266,45 @@ void TInfoForm::LblLaunchOnStartupClick(QObject* Sender)
         Folder = GetSendToFolder();
     else
         return;
-    const QString Program = ExecutablePath();
-    try {
-        CreateShortcut(Program, Folder, LinkNameOf(Program), SaveProgramIcon(ProgramIcon));
-    } catch (const std::runtime_error& Error) {
-        // Shown the way the framework showed an error leaving a handler; the window stays open.
-        ShowErrorBox(QString::fromUtf8(Error.what()), this);
-    }
+    ReportingErrors([&] {
+        const QByteArray ProgramBytes = ExecutablePathBytes();
+        if (ProgramBytes.isEmpty())
+            ThrowUnknownFolder();
+        const QString Program = PathText(ProgramBytes);
+        if (Program.isEmpty())
+            ThrowPathNotText(ProgramBytes);
+        // The icon is written only for a shortcut that was.
+        const QString IconFile = ProgramIconFile();
+        CreateShortcut(Program, Folder, LinkNameOf(Program), IconFile);
+        SaveProgramIcon(ProgramIcon, IconFile);
+    });
 }
 
 void TInfoForm::LblOpenStartupClick(QObject* Sender)
 {
-    if (Sender == Ui->LblOpenFolderIn)
-        ShellOpen(ExecutableFolder());
-    else if (Sender == Ui->LblOpenStartup)
+    if (Sender == Ui->LblOpenFolderIn) {
+        ReportingErrors([] {
+            const QByteArray Folder = ExecutableFolderBytes();
+            // Never the root folder or the current one in its place.
+            if (Folder.isEmpty())
+                ThrowUnknownFolder();
+            ShellOpen(LocalFileUrl(Folder));
+        });
+    } else if (Sender == Ui->LblOpenStartup) {
         ShellOpen(GetStartupFolder());
-    else if (Sender == Ui->LblOpenSendTo)
+    } else if (Sender == Ui->LblOpenSendTo) {
         ShellOpen(GetSendToFolder());
+    }
+}
+
+// Shown the way the framework showed an error leaving a handler; the window stays open.
+void TInfoForm::ReportingErrors(const std::function<void()>& Action)
+{
+    try {
+        Action();
+    } catch (const std::runtime_error& Error) {
+        ShowErrorBox(QString::fromUtf8(Error.what()), this);
+    }
 }
 
 // Key preview: every key reaches the window before any control.

@@ -58,6 +58,7 @@ private:
     void SetUpLayout();
     void ConnectClicks();
     void FitToContents();
+    void ReportingErrors(const std::function<void()>& Action);
 
     std::unique_ptr<Ui::InfoForm> Ui;
     QTimer* Timer1;

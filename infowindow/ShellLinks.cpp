@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "DesktopEntry.h"
 
 namespace {
@@ -27,7 +29,13 @@ bool IsAddress(const QString& Target) { return !Target.startsWith(u'/') && !QUrl
 
 QString WithoutTrailingSlash(const QString& Path) { return Path.isEmpty() ? Path : QDir::cleanPath(Path); }
 
-[[noreturn]] void ThrowWriteError(const QFileDevice& File) { throw std::runtime_error(File.errorString().toStdString()); }
+// The path that failed, then the system's message.
+[[noreturn]] void ThrowPathError(const QString& Path, const std::string& Message)
+{
+    throw std::runtime_error(QStringLiteral("\"%1\": ").arg(QDir::toNativeSeparators(Path)).toStdString() + Message);
+}
+
+[[noreturn]] void ThrowWriteError(const QFileDevice& File) { ThrowPathError(File.fileName(), File.errorString().toStdString()); }
 
 // Readable means runnable too: a desktop entry is trusted only when executable.
 QFileDevice::Permissions Executable(QFileDevice::Permissions Permissions)
@@ -45,11 +53,19 @@ QFileDevice::Permissions Executable(QFileDevice::Permissions Permissions)
 
 void ShellOpen(const QString& Target)
 {
-    const QUrl Url = IsAddress(Target) ? QUrl(Target, QUrl::TolerantMode) : QUrl::fromLocalFile(Target);
-    QDesktopServices::openUrl(Url);
+    ShellOpen(IsAddress(Target) ? QUrl(Target, QUrl::TolerantMode) : QUrl::fromLocalFile(Target));
 }
 
-bool ShowFileProperties(const QString& FileName)
+void ShellOpen(const QUrl& Target) { QDesktopServices::openUrl(Target); }
+
+QUrl LocalFileUrl(const QByteArray& Path)
+{
+    return QUrl::fromEncoded(QByteArrayLiteral("file://") + Path.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+bool ShowFileProperties(const QString& FileName) { return ShowFileProperties(QUrl::fromLocalFile(FileName)); }
+
+bool ShowFileProperties(const QUrl& File)
 {
     QDBusConnection Bus = QDBusConnection::sessionBus();
     if (!Bus.isConnected())
@@ -58,7 +74,7 @@ bool ShowFileProperties(const QString& FileName)
         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
                                        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
     // The file's address, and no start-up notification id.
-    Request << QStringList{QUrl::fromLocalFile(FileName).toString()} << QString();
+    Request << QStringList{File.toString(QUrl::FullyEncoded)} << QString();
     // Sent without waiting: the bus starts a file manager if one is
     // installed, and an error answer when there is none is dropped.
     return Bus.send(Request);
@@ -92,6 +108,10 @@ void CreateShortcut(const QString& Target, const QString& Folder, const QString&
     // An unresolved folder must not turn into the current directory.
     if (Folder.isEmpty())
         throw std::runtime_error(std::system_category().message(ENOENT));
+    // A user who never had a desktop folder gets one, as a file manager
+    // would make it.
+    if (!QFileInfo(Folder).isDir() && mkdir(QFile::encodeName(Folder).constData(), 0755) != 0 && errno != EEXIST)
+        ThrowPathError(Folder, std::system_category().message(errno));
     const QString LinkFile = QDir(Folder).filePath(LinkName + QStringLiteral(".desktop"));
     QSaveFile File(LinkFile);
     if (!File.open(QIODevice::WriteOnly))
@@ -104,12 +124,14 @@ void CreateShortcut(const QString& Target, const QString& Folder, const QString&
         ThrowWriteError(Written);
 }
 
-QString SaveProgramIcon(const QIcon& Icon)
+QString ProgramIconFile()
 {
-    const QString Folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/icons/hicolor/%1x%1/apps").arg(ProgramIconSize);
-    const QString IconFile = Folder + QStringLiteral("/brambooly.png");
-    if (Icon.isNull() || !QDir().mkpath(Folder) || !Icon.pixmap(ProgramIconSize).save(IconFile, "PNG"))
-        return {};
-    return IconFile;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/icons/hicolor/%1x%1/apps/brambooly.png").arg(ProgramIconSize);
+}
+
+bool SaveProgramIcon(const QIcon& Icon, const QString& IconFile)
+{
+    return !Icon.isNull() && QDir().mkpath(QFileInfo(IconFile).absolutePath()) &&
+           Icon.pixmap(ProgramIconSize).save(IconFile, "PNG");
 }

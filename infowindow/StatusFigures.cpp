@@ -36,13 +36,22 @@ std::int32_t ClampedSeconds(double Seconds)
     return static_cast<std::int32_t>(std::clamp(Seconds, 0.0, double(std::numeric_limits<std::int32_t>::max())));
 }
 
+constexpr int StrictOvercommit = 2;
+
+// The kernel's default, heuristic overcommit when the setting cannot be read.
+int OvercommitMode()
+{
+    bool Ok = false;
+    const int Mode = ReadProcFile("/proc/sys/vm/overcommit_memory").trimmed().toInt(&Ok);
+    return Ok ? Mode : 0;
+}
+
 void FillMachineMemory(TStatusFigures& Figures)
 {
     const auto Meminfo = ParseProcTable(ReadProcFile("/proc/meminfo"));
     Figures.AvailPhys = Figure(Meminfo, "MemAvailable");
     Figures.TotalPhys = Figure(Meminfo, "MemTotal");
-    Figures.TotalPageFile = Figure(Meminfo, "CommitLimit");
-    Figures.AvailPageFile = Difference(Figures.TotalPageFile, Figure(Meminfo, "Committed_AS"));
+    FillPagingFile(Figures, Meminfo, OvercommitMode());
 }
 
 std::uint64_t AddressSpaceSize()
@@ -100,6 +109,13 @@ TStatusFigures ReadStatusFigures()
     FillProcessMemory(Figures);
     FillProcessCounters(Figures);
     return Figures;
+}
+
+void FillPagingFile(TStatusFigures& Figures, const std::map<QByteArray, std::uint64_t>& Meminfo, int OvercommitMode)
+{
+    Figures.TotalPageFile = OvercommitMode == StrictOvercommit ? Figure(Meminfo, "CommitLimit")
+                                                               : Figure(Meminfo, "MemTotal") + Figure(Meminfo, "SwapTotal");
+    Figures.AvailPageFile = Difference(Figures.TotalPageFile, Figure(Meminfo, "Committed_AS"));
 }
 
 std::map<QByteArray, std::uint64_t> ParseProcTable(const QByteArray& Text)

@@ -4,9 +4,17 @@
 // counters; on Linux each is filled from its nearest counterpart:
 //
 //   physical memory, free / total   MemAvailable / MemTotal of /proc/meminfo
-//   paging file, free / total       CommitLimit less Committed_AS (never below
-//                                   zero) / CommitLimit: the commit charge
-//                                   the system still accepts, of its limit
+//   paging file, free / total       the commit charge the system still
+//                                   accepts, of its limit. Only under strict
+//                                   overcommit (vm.overcommit_memory 2) does
+//                                   the kernel enforce CommitLimit, so there
+//                                   it is CommitLimit less Committed_AS /
+//                                   CommitLimit; under the default modes 0
+//                                   and 1 it would show half the memory of a
+//                                   machine without swap, while all of memory
+//                                   and swap can be committed: MemTotal +
+//                                   SwapTotal less Committed_AS / MemTotal +
+//                                   SwapTotal. Free is never below zero.
 //   virtual memory, free / total    the process's address space: its size
 //                                   (RLIMIT_AS when limited, else the top of
 //                                   its user mappings rounded up to a power
@@ -48,6 +56,10 @@ struct TStatusFigures {
 
 // Reads every figure afresh. A source that cannot be read leaves its figures zero.
 TStatusFigures ReadStatusFigures();
+
+// The paging-file line's figures from /proc/meminfo's table and the
+// kernel's overcommit mode (/proc/sys/vm/overcommit_memory).
+void FillPagingFile(TStatusFigures& Figures, const std::map<QByteArray, std::uint64_t>& Meminfo, int OvercommitMode);
 
 // The "Name:   value [kB]" tables of /proc/meminfo and /proc/self/status, in
 // bytes where the table gives kilobytes.

@@ -3,6 +3,8 @@
 // detailed text (product, edition, service pack, build), the plainer one used
 // when that fails, and the platform names. Pure functions over what the
 // system reports, so they run and are checked on any machine.
+// It serves the Windows build of the system description; on Linux nothing
+// but its tests calls it.
 #include <QString>
 #include <cstdint>
 #include <optional>

@@ -1,16 +1,19 @@
 #include "MainUnit.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "AppServices.h"
 #include "Info.h"
 #include "LayoutFonts.h"
+#include "LayoutLook.h"
 #include "RankFile.h"
 #include "RankView.h"
 #include "BoardInput.h"
@@ -20,6 +23,19 @@
 namespace {
 
 QString NineDigits(std::int32_t Value) { return QString::asprintf("%9.9d", Value); }
+
+// Beside the program as a rule. A program whose path is not text (a folder
+// named in another encoding) cannot name a file beside it as text, so its
+// scores go to the user's data folder under the program's own name rather
+// than to a hidden ".dat" in whatever folder is current.
+QString RankFileOfThisProgram(const QString& Program)
+{
+    if (!Program.isEmpty())
+        return ChooseRankFileName(Program);
+    const QString DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(DataFolder);
+    return QDir(DataFolder).filePath(QString::fromLatin1(ProgramName) + QStringLiteral(".dat"));
+}
 
 } // namespace
 
@@ -34,6 +50,7 @@ TMainForm::~TMainForm() { FormDestroy(); }
 void TMainForm::SetUpLayout()
 {
     Ui.setupUi(this);
+    PinLayoutPalette(this);
     ApplyLayoutFontHeights(this);
     TLabel::FitAll(this);
     setFixedSize(size());
@@ -41,7 +58,7 @@ void TMainForm::SetUpLayout()
     ShowPictures();
     PlaceTitleLetters();
     SetRankColumnWidths();
-    Ui.BoxGame->SetOnPaint([this](QPainter& P) { BlitBoard(P); });
+    Ui.BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
     Ui.BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
     });
@@ -75,7 +92,9 @@ void TMainForm::SetRankColumnWidths()
 void TMainForm::PlaceTitleLetters()
 {
     // The title is centred in its panel; its six blanks leave room for two
-    // letters O, each a lion standing in the middle of its half of the gap.
+    // letters O. The lions stand evenly spaced between the ink of the "B"
+    // before the gap and of the "L" after it, which the letters' advances
+    // alone would not centre.
     TLabel* Title = Ui.Label19;
     const QFontMetrics Metrics(Title->font());
     const int Left = (Ui.PnlGameOver->width() - Title->width()) / 2;
@@ -83,21 +102,30 @@ void TMainForm::PlaceTitleLetters()
     const QString Caption = Title->text();
     const int GapStart = Caption.indexOf(QLatin1Char(' '));
     const int GapEnd = Caption.lastIndexOf(QLatin1Char(' ')) + 1;
-    const int GapLeft = Left + Metrics.horizontalAdvance(Caption.left(GapStart));
-    const int GapWidth = Metrics.horizontalAdvance(Caption.mid(GapStart, GapEnd - GapStart));
-    const int Half = GapWidth / 2;
-    Ui.Image3->move(GapLeft + (Half - Ui.Image3->width()) / 2, Ui.Image3->y());
-    Ui.Image4->move(GapLeft + Half + (Half - Ui.Image4->width()) / 2, Ui.Image4->y());
+    const int InkBefore = Left + Metrics.horizontalAdvance(Caption.left(GapStart)) - Metrics.rightBearing(Caption[GapStart - 1]);
+    const int InkAfter = Left + Metrics.horizontalAdvance(Caption.left(GapEnd)) + Metrics.leftBearing(Caption[GapEnd]);
+    const int Room = InkAfter - InkBefore - Ui.Image3->width() - Ui.Image4->width();
+    const int Space = Room / 3;
+    // What the thirds leave over goes into the middle, so both ends match.
+    Ui.Image3->move(InkBefore + Space, Ui.Image3->y());
+    Ui.Image4->move(InkAfter - Space - Ui.Image4->width(), Ui.Image4->y());
 }
 
 void TMainForm::FormCreate()
 {
     // The board is composed off screen and copied in one block. Allocated
-    // once at the screen's size; only the board's corner is ever touched.
-    const QSize Screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(Grid.Width(), Grid.Height());
-    BackBuffer = QImage(Screen, QImage::Format_RGB32);
+    // once at the screen's size (never smaller than the board, as a small
+    // screen at a large scale factor may be); only the board's corner is
+    // ever touched. Composed at the screen's device pixel ratio, so that
+    // banners and the selection frame are drawn sharp on a dense screen; the
+    // pixel art is enlarged by whole factors as it is drawn.
     SetUpBoardGrid(Grid, Images.ListIcon.Width());
-    Ui.BoxGame->resize(Grid.Width(), Grid.Height());
+    const QSize Board(Grid.Width(), Grid.Height());
+    const QSize Screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().expandedTo(Board) : Board;
+    const qreal Ratio = devicePixelRatioF();
+    BackBuffer = QImage(Screen * Ratio, QImage::Format_RGB32);
+    BackBuffer.setDevicePixelRatio(Ratio);
+    Ui.BoxGame->resize(Board);
     Painter = std::make_unique<TBoardPainter>(Grid, Images.ListIcon, Images.ListIcon2);
     Painter->SetBannerFont(BannerFontFrom(font()));
 
@@ -157,10 +185,12 @@ void TMainForm::BoxGamePaint(const TGameState& State)
     RefreshStatus(State);
 }
 
-void TMainForm::BlitBoard(QPainter& P) const
+void TMainForm::BlitBoard(QPainter& DC) const
 {
-    const QRect Board(0, 0, Ui.BoxGame->width(), Ui.BoxGame->height());
-    P.drawImage(Board, BackBuffer, Board);
+    const QRectF Board(0, 0, Ui.BoxGame->width(), Ui.BoxGame->height());
+    const qreal Ratio = BackBuffer.devicePixelRatio();
+    // The source is given in the buffer's own pixels.
+    DC.drawImage(Board, BackBuffer, QRectF(Board.topLeft() * Ratio, Board.size() * Ratio));
 }
 
 void TMainForm::RefreshStatus(const TGameState& State)
@@ -197,7 +227,7 @@ void TMainForm::BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, in
         GameThread->SelectCell(CellAtPoint(Grid, X, Y));
     } else if (Button == Qt::RightButton) {
         TCell Cell;
-        std::uint8_t Dir;
+        THintDir Dir;
         // Without a move there is nothing to show: the hint stays as it was.
         if (!GameThread->FindHint(Cell, Dir))
             Ui.LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Cell.Row + 1, Cell.Col + 1, DirNames[Dir]));
@@ -213,6 +243,7 @@ void TMainForm::SpeedButton2Click()
     Ui.PnlGameOver->hide();
     ShowLevelTitle(State);
     Ui.PnlTitle->show();
+    GameOverEntered = false;
     Ranking.SaveRankPositions();
     // The board of the new game shows around the title panel.
     BoxGamePaint(State);
@@ -228,12 +259,21 @@ void TMainForm::FormDestroy()
 {
     Closing = true;
     GameThread->Terminate();
+    // Parked at its next turn, the engine holds still; a time-up sequence it
+    // was in has run to its end by then.
+    GameThread->Suspend();
+    const TGameState State = GameThread->ReadState();
     GameThread.reset();
+    // Once the clock has run out the game is over, even if the window closes
+    // before the game-over screen could show its score.
+    if (!GameOverEntered && State.TimeLeft < 0)
+        Ranking.AddScore(State.Score, State.Level, QDateTime::currentDateTime(), QLocale());
     SaveRanking();
 }
 
 void TMainForm::AddScore(const TGameState& State)
 {
+    GameOverEntered = true;
     Ranking.AddScore(State.Score, State.Level, QDateTime::currentDateTime(), QLocale());
     ShowRanking();
     // Written at once as well as at exit, so that no crash or power cut can
@@ -252,8 +292,9 @@ void TMainForm::ShowRanking()
 
 void TMainForm::LoadRanking()
 {
-    RankFileName = ChooseRankFileName(ExecutablePath());
-    const QString Error = Ranking.Load(RankFileName);
+    const QString Program = ExecutablePath();
+    RankFileName = RankFileOfThisProgram(Program);
+    const QString Error = Ranking.Load(Program.isEmpty() ? RankFileName : RankFileToRead(Program, RankFileName));
     if (!Error.isEmpty())
         ShowErrorBox(Error, this);
 }
@@ -262,5 +303,5 @@ void TMainForm::SaveRanking()
 {
     const QString Error = Ranking.Save(RankFileName);
     if (!Error.isEmpty())
-        ShowErrorBox(Error);
+        ShowErrorBox(Error, this);
 }

@@ -50,7 +50,7 @@ private:
     void ShowPictures();
     void ShowLevelTitle(const TGameState& State);
     void RefreshStatus(const TGameState& State);
-    void BlitBoard(QPainter& Painter) const;
+    void BlitBoard(QPainter& DC) const;
 
     void AddScore(const TGameState& State);
     void ShowRanking();
@@ -65,5 +65,8 @@ private:
     TRanking Ranking;
     std::unique_ptr<TGameThread> GameThread;
     bool Shown = false;
+    // Whether the current game's score has gone to the ranking: the game
+    // over screen entered it (or there was none to enter yet).
+    bool GameOverEntered = false;
     bool Closing = false;
 };

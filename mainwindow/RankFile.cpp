@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "CommaText.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,24 +91,25 @@ std::optional<TRankRecord> ReadEntry(QByteArrayView Line)
     TRankRecord Record;
     Record.Score = ReadNumber(Fields[0]);
     Record.Level = ReadNumber(Fields[1]);
-    Record.Date = Fields[2].left(MaxRankDateLength);
+    Record.Date = CutDateText(Fields[2]);
     return Record;
 }
 
-QString ShownPath(const QString& FileName) { return QDir::toNativeSeparators(FileName); }
-
-// A write that the disk takes only in part reports the part without an
-// error, and the save file would then be committed short. Writing on until
-// all is taken makes the next attempt fail with the reason (a full disk).
-bool WriteWhole(QIODevice& Device, QByteArrayView Text)
+// A program in a system folder is installed even for root, who could write
+// there: scores never go into /usr or /opt.
+bool IsInstalled(const QString& ProgramFolder)
 {
-    while (!Text.empty()) {
-        const qint64 Written = Device.write(Text.data(), Text.size());
-        if (Written <= 0)
-            return false;
-        Text = Text.sliced(Written);
-    }
-    return true;
+    const QString Folder = ProgramFolder + QLatin1Char('/');
+    if (Folder.startsWith(QLatin1String("/usr/")) || Folder.startsWith(QLatin1String("/opt/")))
+        return true;
+    return access(QFile::encodeName(ProgramFolder).constData(), W_OK) != 0;
+}
+
+// A dangling link exists too: it is not ours to replace.
+bool PathExists(const QString& Path)
+{
+    struct stat Status;
+    return lstat(QFile::encodeName(Path).constData(), &Status) == 0;
 }
 
 } // namespace
@@ -122,11 +125,19 @@ QString RankFileNameFor(const QString& ExecutablePath)
 QString ChooseRankFileName(const QString& ExecutablePath, const QString& DataFolder)
 {
     const QString BesideExecutable = RankFileNameFor(ExecutablePath);
-    if (DataFolder.isEmpty() || QFileInfo(QFileInfo(ExecutablePath).absolutePath()).isWritable())
+    if (DataFolder.isEmpty() || !IsInstalled(QFileInfo(ExecutablePath).absolutePath()))
         return BesideExecutable;
     // Should the folder not come into being, the save at exit says so.
     QDir().mkpath(DataFolder);
     return QDir(DataFolder).filePath(QFileInfo(BesideExecutable).fileName());
+}
+
+QString RankFileToRead(const QString& ExecutablePath, const QString& SaveTo)
+{
+    const QString BesideExecutable = RankFileNameFor(ExecutablePath);
+    if (PathExists(SaveTo) || !PathExists(BesideExecutable))
+        return SaveTo;
+    return BesideExecutable;
 }
 
 QString ChooseRankFileName(const QString& ExecutablePath)
@@ -150,29 +161,4 @@ QByteArray WriteRankText(const std::vector<TRankRecord>& Records)
         Text += QByteArray::number(Record.Score) + ',' + QByteArray::number(Record.Level) + ',' +
                 QuoteCommaField(Record.Date) + "\r\n";
     return Text;
-}
-
-QString ReadRankFile(const QString& FileName, std::vector<TRankRecord>& Records)
-{
-    Records.clear();
-    if (!QFileInfo::exists(FileName))
-        return {};
-    QFile File(FileName);
-    if (File.open(QIODevice::ReadOnly)) {
-        const QByteArray Content = File.readAll();
-        if (File.error() == QFileDevice::NoError) {
-            Records = ReadRankText(Content);
-            return {};
-        }
-    }
-    return QStringLiteral("Cannot read the ranking file \"%1\": %2.").arg(ShownPath(FileName), File.errorString());
-}
-
-QString WriteRankFile(const QString& FileName, const std::vector<TRankRecord>& Records)
-{
-    QSaveFile File(FileName);
-    if (File.open(QIODevice::WriteOnly) && WriteWhole(File, WriteRankText(Records)) && File.commit())
-        return {};
-    return QStringLiteral("Cannot save the ranking file \"%1\": %2. An earlier ranking file is left as it was.")
-        .arg(ShownPath(FileName), File.errorString());
 }

@@ -3,6 +3,7 @@
 //
 // One line per entry, best first: score and level in signed decimal and the
 // date text, separated by commas, each line ended by CR LF; no header.
+#include <functional>
 #include <vector>
 
 #include <QByteArray>
@@ -16,13 +17,17 @@
 // that starts the file name marks a hidden file, not an extension.
 QString RankFileNameFor(const QString& ExecutablePath);
 
-// The one file the program reads at start and writes at exit: beside the
-// executable while its folder can be written, otherwise (an installed copy)
-// in DataFolder, which is created if missing. Reading and writing use the
-// same choice, so the scores of one run are those the next run shows.
+// The one file the program writes at a game's end and at exit: beside the
+// executable while its folder can be written, otherwise, and always for a
+// program in /usr or /opt (an installed copy), in DataFolder, which is created
+// if missing.
 QString ChooseRankFileName(const QString& ExecutablePath, const QString& DataFolder);
 // The same with the user's data folder for this application.
 QString ChooseRankFileName(const QString& ExecutablePath);
+// The file read at start: SaveTo, except that while it does not exist yet a
+// file left beside the executable (by a copy that could still write there)
+// is read instead, so that its scores move on into SaveTo.
+QString RankFileToRead(const QString& ExecutablePath, const QString& SaveTo);
 
 // The entries of a file's content in file order. Lines end at LF; a CR is
 // never part of a line; a Ctrl+Z (0x1A) at the start of a line ends the text.
@@ -38,13 +43,37 @@ std::vector<TRankRecord> ReadRankText(QByteArrayView Content);
 // own format makes are written as they are.
 QByteArray WriteRankText(const std::vector<TRankRecord>& Records);
 
+// A real ranking is a few hundred bytes; a file beyond this is not one, and
+// reading stops there whatever it holds.
+constexpr qint64 MaxRankFileSize = 1024 * 1024;
+
+// The file on disk is worked on with the system's calls on the path's bytes,
+// so names that are not valid text work too. Only a regular file is a
+// ranking file, directly or through links; a FIFO, device, socket, folder or
+// a link to nothing is never opened for reading or writing, and never
+// replaced. Links are followed: the file they lead to is read and replaced,
+// and the link stays a link.
+
 // Reads the file into Records. No file means no entries and no error. A file
-// that exists but cannot be read leaves Records empty and returns the error
-// text for the player; on success the text is empty.
+// that exists but cannot be read, is not a regular file or is larger than
+// MaxRankFileSize leaves Records empty and returns the error text for the
+// player; on success the text is empty.
 [[nodiscard]] QString ReadRankFile(const QString& FileName, std::vector<TRankRecord>& Records);
 
-// Replaces the file atomically: the whole text goes to a temporary file in the
-// same folder, which then takes the file's place. On any failure the earlier
-// file stays as it was and the error text for the player is returned; on
-// success the text is empty.
+// Gives the entries the file holds now; returns those to write.
+using TRankMerge = std::function<std::vector<TRankRecord>(const std::vector<TRankRecord>& OnDisk)>;
+
+// Replaces the file's entries by Merge's result, under an advisory lock that
+// other copies of the program take as well, so none writes between this one's
+// reading and replacing. The text goes to a new file in the same folder that
+// is written, flushed to the disk and closed, every step checked, and only
+// then takes the file's place. On any failure the earlier file stays as it
+// was and the error text for the player is returned; on success the text is
+// empty, and the entries are on the disk.
+[[nodiscard]] QString UpdateRankFile(const QString& FileName, const TRankMerge& Merge);
+// Replaces the file's entries by Records, whatever it held.
 [[nodiscard]] QString WriteRankFile(const QString& FileName, const std::vector<TRankRecord>& Records);
+
+// For tests: the call that flushes a written file to the disk (fsync unless
+// set); nullptr restores it.
+void SetRankFileFlush(int (*Flush)(int Fd));

@@ -1,6 +1,9 @@
 #include "Ranking.h"
 
 #include <algorithm>
+#include <iterator>
+#include <tuple>
+#include <utility>
 
 #include <QDateTime>
 #include <QDir>
@@ -9,24 +12,72 @@
 #include "RankDate.h"
 #include "RankFile.h"
 
+namespace {
+
+// Orders entries by every field, so that equal entries stand together.
+bool LessInEveryField(const TRankRecord& A, const TRankRecord& B)
+{
+    return std::tie(A.Score, A.Level, A.Date) < std::tie(B.Score, B.Level, B.Date);
+}
+
+// The entries of Of that From does not hold, counting repeats.
+std::vector<TRankRecord> EntriesNotIn(std::vector<TRankRecord> Of, std::vector<TRankRecord> From)
+{
+    std::sort(Of.begin(), Of.end(), LessInEveryField);
+    std::sort(From.begin(), From.end(), LessInEveryField);
+    std::vector<TRankRecord> Missing;
+    std::set_difference(Of.begin(), Of.end(), From.begin(), From.end(), std::back_inserter(Missing), LessInEveryField);
+    return Missing;
+}
+
+} // namespace
+
 QString TRanking::Load(const QString& FileName)
 {
     const QString Error = ReadRankFile(FileName, FRecords);
-    FLoadFailed = !Error.isEmpty();
+    FUnreadFile = Error.isEmpty() ? QString() : FileName;
+    FUnsavedReported = false;
+    FLastOnDisk = FRecords;
     Sort();
     SaveRankPositions();
     return Error;
 }
 
-QString TRanking::Save(const QString& FileName) const
+QString TRanking::Save(const QString& FileName)
 {
-    if (!FLoadFailed)
-        return WriteRankFile(FileName, FRecords);
-    if (FRecords.empty())
-        return {};
-    return QStringLiteral("The new scores were not saved: the ranking file \"%1\" could not be read at start "
-                          "and is left as it was.")
-        .arg(QDir::toNativeSeparators(FileName));
+    if (FileName == FUnreadFile) {
+        if (FRecords.empty() || std::exchange(FUnsavedReported, true))
+            return {};
+        return QStringLiteral("The new scores were not saved: the ranking file \"%1\" could not be read at start "
+                              "and is left as it was.")
+            .arg(QDir::toNativeSeparators(FileName));
+    }
+    std::vector<TRankRecord> Written;
+    const QString Error = UpdateRankFile(FileName, [&](const std::vector<TRankRecord>& OnDisk) {
+        Written = MergedWith(OnDisk);
+        return Written;
+    });
+    if (Error.isEmpty()) {
+        FRecords = Written;
+        FLastOnDisk = std::move(Written);
+    }
+    return Error;
+}
+
+std::vector<TRankRecord> TRanking::MergedWith(const std::vector<TRankRecord>& OnDisk) const
+{
+    std::vector<TRankRecord> FromOthers = EntriesNotIn(OnDisk, FLastOnDisk);
+    if (FromOthers.empty())
+        return FRecords;
+    std::vector<TRankRecord> Merged = FRecords;
+    for (TRankRecord& Record : FromOthers) {
+        Record.PrevIndex = -1;
+        Merged.push_back(std::move(Record));
+    }
+    SortByRank(Merged);
+    if (Merged.size() > static_cast<std::size_t>(MaxEntries))
+        Merged.resize(MaxEntries);
+    return Merged;
 }
 
 void TRanking::AddScore(std::int32_t Score, std::int32_t Level, const QDateTime& Now, const QLocale& Locale)
@@ -36,7 +87,7 @@ void TRanking::AddScore(std::int32_t Score, std::int32_t Level, const QDateTime&
     TRankRecord Record;
     Record.Score = Score;
     Record.Level = Level;
-    Record.Date = FormatRankDate(Now, Locale).toUtf8().left(MaxRankDateLength);
+    Record.Date = CutDateText(FormatRankDate(Now, Locale).toUtf8());
     FRecords.push_back(std::move(Record));
     Sort();
     TrimRanking(MaxEntries);
@@ -65,10 +116,4 @@ TRanking::TStatusImage TRanking::StatusImage(int Position) const
     return PrevIndex < Position ? siMovedDown : siSamePlace;
 }
 
-void TRanking::Sort()
-{
-    // Stable, so entries equal in score and date keep their order and a new
-    // entry stays below its equals.
-    std::stable_sort(FRecords.begin(), FRecords.end(),
-                     [](const TRankRecord& A, const TRankRecord& B) { return CompareRank(A, B) < 0; });
-}
+void TRanking::Sort() { SortByRank(FRecords); }

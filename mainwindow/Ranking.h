@@ -24,10 +24,13 @@ public:
     // that file alone. On success the text is empty.
     [[nodiscard]] QString Load(const QString& FileName);
     // Writes the entries to the file, replacing it atomically; returns the
-    // error text, empty on success. After a failed Load the file is not
-    // touched: with no entries there is nothing to lose and nothing is said,
-    // with new entries the text says that they were not saved.
-    [[nodiscard]] QString Save(const QString& FileName) const;
+    // error text, empty on success. Entries another copy of the program has
+    // saved there since this one loaded (or last saved) are kept: they join
+    // this ranking, which is then sorted and cut to MaxEntries. After a
+    // failed Load that same file is not touched: with no entries there is
+    // nothing to lose and nothing is said, with new entries the first Save
+    // says that they were not saved.
+    [[nodiscard]] QString Save(const QString& FileName);
 
     // Enters a game's score if it is greater than 0, dated Now in the
     // locale's format; the ranking is then sorted and cut to MaxEntries, so a
@@ -53,7 +56,14 @@ public:
 
 private:
     void Sort();
+    std::vector<TRankRecord> MergedWith(const std::vector<TRankRecord>& OnDisk) const;
 
     std::vector<TRankRecord> FRecords;
-    bool FLoadFailed = false;
+    // The entries as the file held them when this copy last read or wrote it:
+    // any others found there at a save were written by another copy.
+    std::vector<TRankRecord> FLastOnDisk;
+    // The file that could not be read at start, and whether the scores that
+    // cannot be saved there were reported.
+    QString FUnreadFile;
+    bool FUnsavedReported = false;
 };

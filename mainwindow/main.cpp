@@ -1,23 +1,37 @@
-// Program entry: the modules first (grid, generator), then the application
-// and its main window, the message loop, and the window's end before the
-// modules'.
+// Program entry: the --help and --version answers, then the modules first
+// (grid, generator), then the application and its main window, the message
+// loop, and the window's end before the modules'.
 #include <QApplication>
+#include <cstdio>
 
 #include "AppServices.h"
+#include "CommandLine.h"
 #include "MainUnit.h"
 #include "QuitOnSignals.h"
 #include "mt19937ar.h"
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> ExitCode = AnswerInformationRequest(argc, argv, stdout))
+        return *ExitCode;
     SeedGeneratorAtStart();
     // Pixel art scales by whole factors only.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication Application(argc, argv);
+    // Wayland compositors match the window to its menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRAMBOOLY_APP_ID));
     RegisterFontSubstitutes();
+    // Said once at start, where a player who started the game from a
+    // terminal sees it: the windows still open, with other fonts.
+    for (const QString& Note : MissingFontNotes())
+        std::fprintf(stderr, "%s\n", qPrintable(Note));
     InstallSynchronizeBridge();
     QuitApplicationOnTerminationSignals();
     TMainForm MainForm;
+    // A signal during start-up (a box about the ranking file may have been
+    // open) ends the program before its window shows.
+    if (TerminationRequested())
+        return 0;
     // The program's icon is the main window's: the info window shows it too.
     Application.setWindowIcon(MainForm.windowIcon());
     MainForm.show();

@@ -5,6 +5,7 @@ add_library(ranking STATIC
   ${CMAKE_CURRENT_LIST_DIR}/RankRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RankDate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RankFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RankFileDisk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Ranking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RankView.cpp)
 target_include_directories(ranking PUBLIC ${CMAKE_CURRENT_LIST_DIR})

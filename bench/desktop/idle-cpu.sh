@@ -97,7 +97,7 @@ mouse_away() { DISPLAY=${display[$1]} xdotool mousemove 1200 1000; }  # nothing 
 cpu_ns() {  # pid: nanoseconds on a CPU, every thread alive
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
-switches() {  # /proc/PID[/task/TID]: voluntary and involuntary context switches
+switches() {  # /proc/PID[/task/TID]: voluntary context switches, one for every wake-up from a sleep
   awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }' "$1"/status 2>/dev/null || echo 0
 }
 thread_switches() {  # pid: of every thread

@@ -1,5 +1,7 @@
 #include "LayoutFonts.h"
 
+#include "AppServices.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -12,6 +14,7 @@ void ApplyOwnHeight(QWidget* Widget)
         return;
     QFont Font = Widget->font();
     Font.setPixelSize(Height.toInt());
+    Font.setStretch(LayoutFontStretch(Font));
     Widget->setFont(Font);
 }
 

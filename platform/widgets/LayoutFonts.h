@@ -4,5 +4,6 @@
 // its own size; Designer's font element only knows points.
 class QWidget;
 
-// Applies the pixel heights of Root and of every widget below it.
+// Applies the pixel heights of Root and of every widget below it, each font
+// narrowed where a stand-in needs it to keep the layouts' widths.
 void ApplyLayoutFontHeights(QWidget* Root);

@@ -2,6 +2,27 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The room around a cell's image and text.
+constexpr int CellMargin = 2;
+
+// Rows are as high as the list draws them, not as the style would size them.
+class TRowSizer : public QStyledItemDelegate {
+public:
+    explicit TRowSizer(TListView& List) : QStyledItemDelegate(&List), List(List) {}
+    QSize sizeHint(const QStyleOptionViewItem& Options, const QModelIndex& Index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(Options, Index).width(), List.RowHeight()};
+    }
+
+private:
+    const TListView& List;
+};
+
+} // namespace
 
 TListView::TListView(QWidget* Parent) : QTreeWidget(Parent)
 {
@@ -11,20 +32,60 @@ TListView::TListView(QWidget* Parent) : QTreeWidget(Parent)
     setUniformRowHeights(true);
     setTextElideMode(Qt::ElideNone);
     setFrameShape(QFrame::NoFrame);
+    setItemDelegate(new TRowSizer(*this));
     header()->setStretchLastSection(false);
+}
+
+int TListView::RowHeight() const { return qMax(iconSize().height(), fontMetrics().height()) + 1; }
+
+void TListView::paintEvent(QPaintEvent* Event)
+{
+    QTreeWidget::paintEvent(Event);
+    QPainter Painter(viewport());
+    DrawGridLines(Painter);
 }
 
 void TListView::drawRow(QPainter* Painter, const QStyleOptionViewItem& Options, const QModelIndex& Index) const
 {
-    QTreeWidget::drawRow(Painter, Options, Index);
-    const QRect Row = Options.rect;
-    Painter->save();
-    Painter->setPen(palette().color(QPalette::Mid));
-    Painter->drawLine(Row.left(), Row.bottom(), Row.right(), Row.bottom());
-    int X = -horizontalOffset();
+    const bool Selected = selectionModel() && selectionModel()->isSelected(Index);
     for (int Column = 0; Column < columnCount(); ++Column) {
-        X += columnWidth(Column);
-        Painter->drawLine(X - 1, Row.top(), X - 1, Row.bottom());
+        const QRect Cell(columnViewportPosition(Column), Options.rect.top(), columnWidth(Column), Options.rect.height());
+        DrawCell(*Painter, Cell, Index.siblingAtColumn(Column), Selected);
     }
-    Painter->restore();
+}
+
+void TListView::DrawCell(QPainter& Painter, const QRect& Cell, const QModelIndex& Index, bool Selected) const
+{
+    const QPalette& Colours = palette();
+    Painter.fillRect(Cell, Colours.color(Selected ? QPalette::Highlight : QPalette::Base));
+    QRect Room = Cell.adjusted(CellMargin, 0, -CellMargin, 0);
+    const QIcon Icon = Index.data(Qt::DecorationRole).value<QIcon>();
+    if (!Icon.isNull()) {
+        const QRect Image(Room.left(), Room.top() + (Room.height() - iconSize().height()) / 2, iconSize().width(),
+                          iconSize().height());
+        Icon.paint(&Painter, Image);
+        Room.setLeft(Image.right() + 1 + CellMargin);
+    }
+    const QVariant Alignment = Index.data(Qt::TextAlignmentRole);
+    const int Flags = Alignment.isValid() ? Alignment.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
+    Painter.setFont(font());
+    Painter.setPen(Colours.color(Selected ? QPalette::HighlightedText : QPalette::Text));
+    Painter.drawText(Room, Flags | Qt::TextSingleLine, Index.data(Qt::DisplayRole).toString());
+}
+
+void TListView::DrawGridLines(QPainter& Painter) const
+{
+    // One pixel wide, filled as rectangles so that they cover whole device
+    // pixels on a dense screen.
+    const QRect Area = viewport()->rect();
+    const QColor Line = palette().color(QPalette::Mid);
+    // Rows keep their pitch below the last entry, as if empty rows followed.
+    const int Pitch = RowHeight();
+    const int FirstBottom = (topLevelItemCount() > 0 ? visualRect(model()->index(0, 0)).top() : 0) + Pitch - 1;
+    for (int Y = FirstBottom; Y <= Area.bottom(); Y += Pitch)
+        Painter.fillRect(QRect(Area.left(), Y, Area.width(), 1), Line);
+    for (int Column = 0; Column < columnCount(); ++Column) {
+        const int X = columnViewportPosition(Column) + columnWidth(Column) - 1;
+        Painter.fillRect(QRect(X, Area.top(), 1, Area.height()), Line);
+    }
 }

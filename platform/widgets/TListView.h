@@ -1,5 +1,9 @@
 #pragma once
-// A report-style list with grid lines between its cells and whole-row selection.
+// A report-style list with grid lines and whole-row selection, drawn the
+// classic way whatever the desktop's style: each cell on the list's
+// background (the highlight when selected), its small image two pixels from
+// the cell's left edge and its text right after it, and grid lines between
+// all columns and rows over the whole list area, below the last entry too.
 #include <QTreeWidget>
 
 class TListView : public QTreeWidget {
@@ -8,6 +12,15 @@ class TListView : public QTreeWidget {
 public:
     explicit TListView(QWidget* Parent = nullptr);
 
+    // The height of every row, entries or not: the taller of the small
+    // images and the font, plus a pixel for the grid line.
+    int RowHeight() const;
+
 protected:
     void drawRow(QPainter* Painter, const QStyleOptionViewItem& Options, const QModelIndex& Index) const override;
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    void DrawCell(QPainter& Painter, const QRect& Cell, const QModelIndex& Index, bool Selected) const;
+    void DrawGridLines(QPainter& Painter) const;
 };

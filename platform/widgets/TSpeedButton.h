@@ -1,6 +1,8 @@
 #pragma once
 // A flat button: just its caption on the parent's background until the
-// pointer is over it, when it shows a raised frame.
+// pointer is over it, when it shows a raised frame, sunken while pressed.
+// It draws itself in its palette's colours: no style adds a background,
+// a hover panel or a focus frame of its own.
 #include <QToolButton>
 
 class TSpeedButton : public QToolButton {
@@ -8,4 +10,7 @@ class TSpeedButton : public QToolButton {
 
 public:
     explicit TSpeedButton(QWidget* Parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
 };

@@ -52,7 +52,7 @@ TEST(Allocations, RulesSearchAndLevelsAllocateNothing)
 {
     TGameThread Engine;
     TCell Cell;
-    std::uint8_t Dir;
+    THintDir Dir;
     LayBoard(Engine, OnlyMoveFoundLast);
     EXPECT_EQ(AllocationsDuring([&] { Engine.NoMoveLeft(Cell, Dir); }), 0) << "NoMoveLeft";
     EXPECT_EQ(AllocationsDuring([&] { Engine.FindHint(Cell, Dir); }), 0) << "FindHint";

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "BoardFill.h"
+
 void ParseBoard(const TBoardText& Text, TBoardKinds& Cells)
 {
     for (int Row = 0; Row < BoardSize; ++Row) {
@@ -29,9 +31,7 @@ void ParseBoard(const TBoardText& Text, TBoardKinds& Cells)
 void LayBoard(TGameState& State, const TBoardText& Text)
 {
     ParseBoard(Text, State.Cells);
-    for (auto& Row : State.Marks)
-        for (auto& Mark : Row)
-            Mark = cmNormal;
+    FillBoard(State.Marks, cmNormal);
 }
 
 std::string BoardToText(const TBoardKinds& Cells)
@@ -82,10 +82,7 @@ bool HasRun(const TBoardKinds& Cells)
 
 bool SwapMakesRun(const TBoardKinds& Cells, TCell A, TCell B)
 {
-    TBoardKinds Swapped;
-    for (int Row = 0; Row < BoardSize; ++Row)
-        for (int Col = 0; Col < BoardSize; ++Col)
-            Swapped[Row][Col] = Cells[Row][Col];
+    TBoardKinds Swapped = Cells;
     std::swap(Swapped[A.Row][A.Col], Swapped[B.Row][B.Col]);
     return RunThrough(Swapped, A) || RunThrough(Swapped, B);
 }
@@ -103,13 +100,13 @@ int CountMoves(const TBoardKinds& Cells)
     return Moves;
 }
 
-TCell HintTarget(TCell From, std::uint8_t HintDir)
+TCell HintTarget(TCell From, THintDir HintDir)
 {
     switch (HintDir) {
-    case 1: return {From.Row, From.Col - 1};
-    case 2: return {From.Row + 1, From.Col};
-    case 3: return {From.Row, From.Col + 1};
-    case 4: return {From.Row - 1, From.Col};
+    case hdLeft: return {From.Row, From.Col - 1};
+    case hdDown: return {From.Row + 1, From.Col};
+    case hdRight: return {From.Row, From.Col + 1};
+    case hdUp: return {From.Row - 1, From.Col};
     default: return From;
     }
 }
@@ -125,7 +122,7 @@ int CountEmpty(const TBoardKinds& Cells)
     return Empty;
 }
 
-int CountMarks(const TCellMark (&Marks)[BoardSize][BoardSize], TCellMark Mark)
+int CountMarks(const TBoardMarks& Marks, TCellMark Mark)
 {
     int Count = 0;
     for (const auto& Row : Marks)

@@ -31,11 +31,11 @@ bool RunThrough(const TBoardKinds& Cells, TCell C);
 bool SwapMakesRun(const TBoardKinds& Cells, TCell A, TCell B);
 // Every neighbour swap tried: the number of swaps that make a run.
 int CountMoves(const TBoardKinds& Cells);
-// The cell a hint tells the player to move the animal to (1 LEFT, 2 DOWN, 3 RIGHT, 4 UP).
-TCell HintTarget(TCell From, std::uint8_t HintDir);
+// The cell a hint tells the player to move the animal to.
+TCell HintTarget(TCell From, THintDir HintDir);
 bool IsFull(const TBoardKinds& Cells);
 int CountEmpty(const TBoardKinds& Cells);
-int CountMarks(const TCellMark (&Marks)[BoardSize][BoardSize], TCellMark Mark);
+int CountMarks(const TBoardMarks& Marks, TCellMark Mark);
 
 // A full board without runs, drawn from KindCountUsed kinds (3..7). Nearly
 // every such board holds several moves.

@@ -82,8 +82,7 @@ TEST_F(BoardRules, FindRunsMarksEveryRunAndRemoveMarkedCountsEachCellOnce)
         SCOPED_TRACE(Case.Name);
         LayBoard(Engine, Case.Board);
         SetAllMarks(cmSwept); // left over from an earlier step
-        TBoardKinds Before;
-        std::memcpy(Before, Engine.Cells, sizeof Before);
+        TBoardKinds Before = Engine.Cells;
 
         bool AnyMatched = false;
         for (const auto& Row : Case.Matched)
@@ -93,7 +92,7 @@ TEST_F(BoardRules, FindRunsMarksEveryRunAndRemoveMarkedCountsEachCellOnce)
             for (int Col = 0; Col < BoardSize; ++Col)
                 EXPECT_EQ(Engine.Marks[Row][Col], Case.Matched[Row][Col] == '#' ? cmMatched : cmNormal)
                     << "mark at (" << Row << ", " << Col << ")";
-        EXPECT_EQ(std::memcmp(Before, Engine.Cells, sizeof Before), 0) << "FindRuns changed the board";
+        EXPECT_EQ(Before, Engine.Cells) << "FindRuns changed the board";
 
         Engine.RemoveMarked();
         EXPECT_EQ(Engine.Removed[1], Case.Animals);
@@ -146,11 +145,10 @@ TEST_F(BoardRules, FallStepOnAFullBoardChangesNothingAndDrawsNothing)
 {
     LayBoard(Engine, {"24624624", "35735735", "46246246", "57357357", "62462462", "73573573", "24624624", "35735735"});
     SetAllMarks(cmMatched);
-    TBoardKinds Before;
-    std::memcpy(Before, Engine.Cells, sizeof Before);
+    TBoardKinds Before = Engine.Cells;
     init_genrand(4242U);
     EXPECT_FALSE(Engine.FallStep());
-    EXPECT_EQ(std::memcmp(Before, Engine.Cells, sizeof Before), 0);
+    EXPECT_EQ(Before, Engine.Cells);
     EXPECT_EQ(CountMarks(Engine.Marks, cmNormal), 64);
     EXPECT_EQ(genrand_int32(), std::mt19937(4242U)()) << "FallStep drew a number";
 }
@@ -160,8 +158,7 @@ TEST_F(BoardRules, ColumnEmptiedAtTheBottomRefillsInThreeSteps)
     LayBoard(Engine, {"24624624", "35735735", "46246246", "57357357", "62462462", "735.3573", "246.4624", "357.5735"});
     SetAllMarks(cmRemoved);
     const std::vector<std::int32_t> Column{2, 3, 4, 5, 6}; // column 3 above the gap, from the top
-    TBoardKinds Before;
-    std::memcpy(Before, Engine.Cells, sizeof Before);
+    TBoardKinds Before = Engine.Cells;
     init_genrand(31337U);
     const auto Draws = ReferenceKinds(31337U, 4);
 
@@ -258,7 +255,7 @@ TEST_F(BoardRules, CreditRemovalWrapsAt32Bits)
 struct TClick {
     TCell At;
     TCell Selected;
-    std::uint8_t SwapDir;
+    TSwapDir SwapDir;
 };
 
 struct TSelectionCase {
@@ -267,21 +264,21 @@ struct TSelectionCase {
 };
 
 const TSelectionCase SelectionCases[] = {
-    {"first click selects, second on it deselects", {{{3, 4}, {3, 4}, 0}, {{3, 4}, NoCell, 0}}},
-    {"above requests 1", {{{3, 4}, {3, 4}, 0}, {{2, 4}, {3, 4}, 1}}},
-    {"right requests 2", {{{3, 4}, {3, 4}, 0}, {{3, 5}, {3, 4}, 2}}},
-    {"below requests 3", {{{3, 4}, {3, 4}, 0}, {{4, 4}, {3, 4}, 3}}},
-    {"left requests 4", {{{3, 4}, {3, 4}, 0}, {{3, 3}, {3, 4}, 4}}},
-    {"diagonal deselects and selects nothing", {{{3, 4}, {3, 4}, 0}, {{4, 5}, NoCell, 0}, {{4, 5}, {4, 5}, 0}}},
-    {"distant cell deselects", {{{3, 4}, {3, 4}, 0}, {{3, 6}, NoCell, 0}}},
-    {"a request can be re-aimed", {{{3, 4}, {3, 4}, 0}, {{2, 4}, {3, 4}, 1}, {{3, 3}, {3, 4}, 4}}},
-    {"a request can be cancelled", {{{3, 4}, {3, 4}, 0}, {{2, 4}, {3, 4}, 1}, {{3, 4}, NoCell, 0}}},
+    {"first click selects, second on it deselects", {{{3, 4}, {3, 4}, sdNone}, {{3, 4}, NoCell, sdNone}}},
+    {"above requests up", {{{3, 4}, {3, 4}, sdNone}, {{2, 4}, {3, 4}, sdUp}}},
+    {"right requests right", {{{3, 4}, {3, 4}, sdNone}, {{3, 5}, {3, 4}, sdRight}}},
+    {"below requests down", {{{3, 4}, {3, 4}, sdNone}, {{4, 4}, {3, 4}, sdDown}}},
+    {"left requests left", {{{3, 4}, {3, 4}, sdNone}, {{3, 3}, {3, 4}, sdLeft}}},
+    {"diagonal deselects and selects nothing", {{{3, 4}, {3, 4}, sdNone}, {{4, 5}, NoCell, sdNone}, {{4, 5}, {4, 5}, sdNone}}},
+    {"distant cell deselects", {{{3, 4}, {3, 4}, sdNone}, {{3, 6}, NoCell, sdNone}}},
+    {"a request can be re-aimed", {{{3, 4}, {3, 4}, sdNone}, {{2, 4}, {3, 4}, sdUp}, {{3, 3}, {3, 4}, sdLeft}}},
+    {"a request can be cancelled", {{{3, 4}, {3, 4}, sdNone}, {{2, 4}, {3, 4}, sdUp}, {{3, 4}, NoCell, sdNone}}},
     {"outside the board selects nothing",
-     {{{-1, 3}, NoCell, 0}, {{8, 0}, NoCell, 0}, {{0, 8}, NoCell, 0}, {{2, -1}, NoCell, 0}, {NoCell, NoCell, 0}}},
-    {"never a partner beyond the right edge", {{{3, 7}, {3, 7}, 0}, {{3, 8}, NoCell, 0}}},
-    {"never a partner beyond the top edge", {{{0, 0}, {0, 0}, 0}, {{-1, 0}, NoCell, 0}}},
-    {"never a partner beyond the bottom edge", {{{7, 7}, {7, 7}, 0}, {{8, 7}, NoCell, 0}}},
-    {"never a partner beyond the left edge", {{{5, 0}, {5, 0}, 0}, {{5, -1}, NoCell, 0}}},
+     {{{-1, 3}, NoCell, sdNone}, {{8, 0}, NoCell, sdNone}, {{0, 8}, NoCell, sdNone}, {{2, -1}, NoCell, sdNone}, {NoCell, NoCell, sdNone}}},
+    {"never a partner beyond the right edge", {{{3, 7}, {3, 7}, sdNone}, {{3, 8}, NoCell, sdNone}}},
+    {"never a partner beyond the top edge", {{{0, 0}, {0, 0}, sdNone}, {{-1, 0}, NoCell, sdNone}}},
+    {"never a partner beyond the bottom edge", {{{7, 7}, {7, 7}, sdNone}, {{8, 7}, NoCell, sdNone}}},
+    {"never a partner beyond the left edge", {{{5, 0}, {5, 0}, sdNone}, {{5, -1}, NoCell, sdNone}}},
 };
 
 TEST_F(BoardRules, SelectCellFollowsTheClicks)
@@ -301,10 +298,10 @@ TEST(Neighbours, SwapDirectionPointsAtTheClickedNeighbour)
 {
     const TCell From{3, 4};
     const TCell Expected[5] = {From, {2, 4}, {3, 5}, {4, 4}, {3, 3}};
-    for (std::uint8_t Dir = 0; Dir <= 4; ++Dir)
+    for (const TSwapDir Dir : {sdNone, sdUp, sdRight, sdDown, sdLeft})
         EXPECT_EQ(NeighbourCell(From, Dir), Expected[Dir]) << "direction " << int(Dir);
-    EXPECT_EQ(NeighbourCell(From, 5), From);
-    EXPECT_EQ(NeighbourCell(From, 255), From);
+    EXPECT_EQ(NeighbourCell(From, TSwapDir{5}), From);
+    EXPECT_EQ(NeighbourCell(From, TSwapDir{255}), From);
     EXPECT_TRUE(SameCell(NoCell, TCell{-1, -1}));
     EXPECT_FALSE(SameCell({3, 4}, {4, 3}));
 }

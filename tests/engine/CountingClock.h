@@ -66,6 +66,12 @@ public:
         std::lock_guard Guard(Lock);
         return Waiting;
     }
+    // How many held waits have begun.
+    int HeldWaits()
+    {
+        std::lock_guard Guard(Lock);
+        return HeldCount;
+    }
     // Lets time pass while the engine sits in a held wait or is suspended.
     void Advance(std::uint32_t Milliseconds)
     {
@@ -120,6 +126,7 @@ private:
     {
         std::lock_guard Guard(Lock);
         Waiting = Now;
+        HeldCount += Now;
         Deadline_ = Deadline;
         Changed.notify_all();
     }
@@ -132,5 +139,6 @@ private:
     std::condition_variable Changed;
     bool Hold_ = false;
     bool Waiting = false;
+    int HeldCount = 0;
     std::uint32_t Deadline_ = 0;
 };

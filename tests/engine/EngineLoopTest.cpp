@@ -122,8 +122,6 @@ protected:
     }
 };
 
-bool SameBoard(const TBoardKinds& A, const TBoardKinds& B) { return std::memcmp(A, B, sizeof(TBoardKinds)) == 0; }
-
 bool Flagged(const TGameState& S) { return S.LevelCleared || S.TimeUp; }
 
 // "start the next level" -> "StartTheNextLevel"
@@ -156,14 +154,14 @@ TEST_F(EngineLoop, SwapWithoutARunIsShownThenUndone)
     EXPECT_EQ(PhasesFrom(1, 4), (std::vector<TGamePhase>{gpSwap, gpCheckSwap, gpSwapBack, gpIdle}));
 
     EXPECT_EQ(F[1].Selected, (TCell{4, 4}));
-    EXPECT_EQ(F[1].SwapDir, 2);
-    EXPECT_TRUE(SameBoard(F[1].Cells, F[0].Cells)) << "the request is taken up before anything moves";
+    EXPECT_EQ(F[1].SwapDir, sdRight);
+    EXPECT_TRUE(F[1].Cells == F[0].Cells) << "the request is taken up before anything moves";
     EXPECT_EQ(F[2].Cells[4][4], F[0].Cells[4][5]) << "the swap is shown";
     EXPECT_EQ(F[2].Cells[4][5], F[0].Cells[4][4]);
-    EXPECT_TRUE(SameBoard(F[3].Cells, F[2].Cells));
-    EXPECT_TRUE(SameBoard(F[4].Cells, F[0].Cells)) << "and undone";
+    EXPECT_TRUE(F[3].Cells == F[2].Cells);
+    EXPECT_TRUE(F[4].Cells == F[0].Cells) << "and undone";
     EXPECT_EQ(F[4].Selected, NoCell);
-    EXPECT_EQ(F[4].SwapDir, 0);
+    EXPECT_EQ(F[4].SwapDir, sdNone);
     for (const auto& Frame : F) {
         EXPECT_EQ(Frame.Score, 0);
         EXPECT_EQ(Frame.Chain, 0);
@@ -194,9 +192,9 @@ TEST_F(EngineLoop, HorizontalRunIsMarkedRemovedCreditedAndRefilled)
     // One fall step refills the top row with the seed's animals, the next changes nothing.
     TBoardKinds Expected;
     ParseBoard({"31122461", "24613572", "35724613", "46135724", "57246135", "61357246", "72461357", "13572461"}, Expected);
-    EXPECT_TRUE(SameBoard(F[5].Cells, Expected)) << BoardToText(F[5].Cells);
+    EXPECT_TRUE(F[5].Cells == Expected) << BoardToText(F[5].Cells);
     EXPECT_EQ(CountMarks(F[5].Marks, cmNormal), 64);
-    EXPECT_TRUE(SameBoard(F[8].Cells, Expected));
+    EXPECT_TRUE(F[8].Cells == Expected);
     EXPECT_EQ(F[8].Chain, 0);
     EXPECT_EQ(F[8].Score, 350);
     ExpectClockCharges(9, {0, 0, 0, 0, 900});
@@ -250,7 +248,7 @@ TEST_F(EngineLoop, CascadeCreditsEachStepWithItsChainMultiplier)
     EXPECT_EQ(F[14].Chain, 0) << "the chain counter ends with its cascade";
     TBoardKinds Expected;
     ParseBoard({"13165461", "64577572", "35143613", "46435724", "57246135", "61357246", "72461357", "13572461"}, Expected);
-    EXPECT_TRUE(SameBoard(F[14].Cells, Expected)) << BoardToText(F[14].Cells);
+    EXPECT_TRUE(F[14].Cells == Expected) << BoardToText(F[14].Cells);
     ExpectClockCharges(15, {0, 0, 0, 0, 900, 0, 0, 0, 1800});
 }
 
@@ -348,7 +346,7 @@ TEST_F(EngineLoop, ClearedLevelRaisesItsFlagForExactlyOneRepaintThenSuspends)
     ASSERT_TRUE(ServeFrames(Shown + 1));
     EXPECT_EQ(H.Frames[Shown].Phase, gpIdle);
     EXPECT_EQ(H.Frames[Shown].TimeLeft, 60000) << "the time spent suspended is not charged";
-    EXPECT_TRUE(SameBoard(H.Frames[Shown].Cells, Final.Cells));
+    EXPECT_TRUE(H.Frames[Shown].Cells == Final.Cells);
 }
 
 namespace {
@@ -372,7 +370,7 @@ std::uint32_t SeedWhoseClearedLevelBoardIsStuck()
             }
         }
         TCell Cell;
-        std::uint8_t Dir;
+        THintDir Dir;
         if (Scratch.NoMoveLeft(Cell, Dir))
             return Seed;
     }
@@ -612,25 +610,25 @@ TEST_F(EngineLoop, NewGameOnARunningEngineStopsItBetweenTurns)
     const std::size_t Shown = H.Frames.size();
     ASSERT_TRUE(ServeFrames(Shown + 1));
     EXPECT_EQ(H.Frames[Shown].Phase, gpIdle);
-    EXPECT_TRUE(SameBoard(H.Frames[Shown].Cells, Fresh.Cells));
+    EXPECT_TRUE(H.Frames[Shown].Cells == Fresh.Cells);
 }
 
 TEST_F(EngineLoop, HintAndClicksDuringACascadeDoNotDisturbIt)
 {
     Lay(OnlyMoveAtTopLeft, DropsOneOneTwo);
-    TCellMark MarksBeforeHint[BoardSize][BoardSize];
-    TCellMark MarksAfterHint[BoardSize][BoardSize];
+    TBoardMarks MarksBeforeHint;
+    TBoardMarks MarksAfterHint;
     H.OnRepaint = [&](const TGameState& Frame) {
         if (H.Repaints == 1) {
             Engine.SelectCell({0, 0});
             Engine.SelectCell({0, 1});
         }
         if (Frame.Phase == gpRemove) {
-            std::memcpy(MarksBeforeHint, Frame.Marks, sizeof MarksBeforeHint);
+            MarksBeforeHint = Frame.Marks;
             TCell Cell;
-            std::uint8_t Dir;
+            THintDir Dir;
             Engine.FindHint(Cell, Dir);
-            std::memcpy(MarksAfterHint, Engine.ReadState().Marks, sizeof MarksAfterHint);
+            MarksAfterHint = Engine.ReadState().Marks;
         }
         if (Frame.Phase == gpFalling) { // a swap requested while the board still falls
             Engine.SelectCell({5, 5});
@@ -640,13 +638,13 @@ TEST_F(EngineLoop, HintAndClicksDuringACascadeDoNotDisturbIt)
     Engine.Resume();
     ASSERT_TRUE(ServeFrames(10));
     const auto& F = H.Frames;
-    EXPECT_EQ(std::memcmp(MarksBeforeHint, MarksAfterHint, sizeof MarksAfterHint), 0);
+    EXPECT_EQ(MarksBeforeHint, MarksAfterHint);
     EXPECT_EQ(F[4].Phase, gpFall);
     EXPECT_EQ(CountMarks(F[4].Marks, cmRemoved), 3) << "the removal used the engine's own marks";
     EXPECT_EQ(PhasesFrom(5, 5), (std::vector<TGamePhase>{gpFalling, gpCheckChain, gpCheckMoves, gpIdle, gpSwap}));
     EXPECT_EQ(F[8].Selected, (TCell{5, 5}));
     EXPECT_EQ(F[9].Selected, (TCell{5, 5})) << "the request waits one idle turn at most";
-    EXPECT_EQ(F[9].SwapDir, 2);
+    EXPECT_EQ(F[9].SwapDir, sdRight);
 }
 
 TEST(EngineLoopFrames, UnchangedFramesAreSkippedButTheirTurnsAreCharged)

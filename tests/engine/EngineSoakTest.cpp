@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 
 #include "BoardFixture.h"
@@ -81,7 +80,7 @@ public:
         ++Counts.ClicksBetweenRepaints;
         if (Percent() < 50) {
             TCell Cell;
-            std::uint8_t Dir;
+            THintDir Dir;
             Engine.FindHint(Cell, Dir);
         } else {
             Engine.SelectCell({Coordinate(Random) - 1, Coordinate(Random) - 1}); // sometimes just off the board
@@ -108,7 +107,7 @@ private:
             }
         ASSERT_LE(F.Phase, gpRebuild);
         ASSERT_TRUE(F.Selected == NoCell || OnTheBoard(F.Selected));
-        if (F.SwapDir != 0) {
+        if (F.SwapDir != sdNone) {
             ASSERT_TRUE(OnTheBoard(NeighbourCell(F.Selected, F.SwapDir))) << "a click arrived half-written";
         }
     }
@@ -124,8 +123,8 @@ private:
                 ASSERT_LE(F.Marks[Row][Col], cmSwept);
             }
         ASSERT_TRUE(F.Selected == NoCell || OnTheBoard(F.Selected));
-        ASSERT_LE(F.SwapDir, 4);
-        if (F.SwapDir != 0) {
+        ASSERT_LE(F.SwapDir, sdLeft);
+        if (F.SwapDir != sdNone) {
             ASSERT_TRUE(OnTheBoard(F.Selected) && OnTheBoard(NeighbourCell(F.Selected, F.SwapDir)));
         }
         ASSERT_GE(F.Chain, 0);
@@ -183,7 +182,7 @@ private:
     void PlayHint(const TGameState& F)
     {
         TCell Cell;
-        std::uint8_t Dir;
+        THintDir Dir;
         ASSERT_FALSE(Engine.FindHint(Cell, Dir)) << "no hint on a board with a move\n" << BoardToText(F.Cells);
         const TCell Target = HintTarget(Cell, Dir);
         ASSERT_TRUE(SwapMakesRun(F.Cells, Cell, Target)) << "hint makes no run\n" << BoardToText(F.Cells);
@@ -197,7 +196,7 @@ private:
     {
         for (int Try = 0; Try < 20; ++Try) {
             const TCell A = AnyCell();
-            const TCell B = NeighbourCell(A, static_cast<std::uint8_t>(1 + Percent() % 4));
+            const TCell B = NeighbourCell(A, static_cast<TSwapDir>(1 + Percent() % 4));
             if (!OnTheBoard(B) || SwapMakesRun(F.Cells, A, B))
                 continue;
             Engine.SelectCell(NoCell);
@@ -226,10 +225,10 @@ private:
             ++Counts.ClicksInCascades;
         } else if (Roll < 15) {
             TCell Cell;
-            std::uint8_t Dir;
+            THintDir Dir;
             Engine.FindHint(Cell, Dir);
             const TGameState After = Engine.ReadState();
-            ASSERT_EQ(std::memcmp(After.Marks, F.Marks, sizeof After.Marks), 0) << "a hint changed the engine's marks";
+            ASSERT_EQ(After.Marks, F.Marks) << "a hint changed the engine's marks";
             ++Counts.HintsInCascades;
         }
     }

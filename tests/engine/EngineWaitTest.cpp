@@ -227,9 +227,10 @@ protected:
     std::uint32_t RunIntoTheWaitAfter(std::size_t Frames)
     {
         Engine.Resume();
-        for (ServeUntilHeld(); H.Frames.size() < Frames; ServeUntilHeld()) {
+        for (ServeUntilHeld(); H.Frames.size() < Frames;) {
+            const int Held = Clock.HeldWaits();
             Clock.AdvanceToDeadline();
-            while (Clock.InHeldWait())
+            while (Clock.HeldWaits() == Held) // then it sits in the next one
                 TThread::CheckSynchronize(1);
         }
         return Clock.WaitForHeldWait();

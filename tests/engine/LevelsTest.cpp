@@ -26,7 +26,7 @@ void ExpectFreshGame(const TGameThread& Engine)
     EXPECT_EQ(Engine.Phase, gpIdle);
     EXPECT_EQ(Engine.Chain, 0);
     EXPECT_EQ(Engine.Selected, NoCell);
-    EXPECT_EQ(Engine.SwapDir, 0);
+    EXPECT_EQ(Engine.SwapDir, sdNone);
     EXPECT_GE(Engine.BonusKind, 1);
     EXPECT_LE(Engine.BonusKind, 7);
     EXPECT_TRUE(IsFull(Engine.Cells));

@@ -2,7 +2,6 @@
 // trying every swap by hand.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
 #include "BoardFill.h"
@@ -19,23 +18,41 @@ protected:
     void SetAllMarks(TCellMark Mark) { FillBoard(Engine.Marks, Mark); }
 };
 
+// The four shapes of an almost complete run the search tests at every cell,
+// as they lie on the copy (each is also met in three more orientations):
+// a, the pair straight ahead beyond the target cell; b, the pair beside the
+// target cell one row down; c, the same one row up; d, the target cell
+// between the pair.
 struct TOnlyMoveCase {
     const char* Name;
     const TBoardText* Board;
     TCell Cell;
-    std::uint8_t Dir;
+    THintDir Dir;
 };
 
 const TOnlyMoveCase OnlyMoveCases[] = {
-    {"pair straight ahead, unturned", &OnlyMoveAtTopLeft, {0, 0}, 3},
-    {"pair straight ahead, after one turn", &OnlyMoveAfterOneTurn, {6, 3}, 4},
-    {"pair straight ahead, after two turns", &OnlyMoveAfterTwoTurns, {2, 3}, 1},
-    {"pair straight ahead, after three turns", &OnlyMoveAfterThreeTurns, {1, 5}, 2},
-    {"target between the pair (test d)", &OnlyMoveBetweenAPair, {5, 6}, 3},
-    {"pair below the target, found last", &OnlyMoveFoundLast, {5, 0}, 3},
+    {"a, unturned", &OnlyMoveAtTopLeft, {0, 0}, hdRight},
+    {"a, after one turn", &OnlyMoveAfterOneTurn, {6, 3}, hdUp},
+    {"a, after two turns", &OnlyMoveAfterTwoTurns, {2, 3}, hdLeft},
+    {"a, after three turns", &OnlyMoveAfterThreeTurns, {1, 5}, hdDown},
+    {"d, unturned", &OnlyMoveBetweenAPair, {5, 6}, hdRight},
+    {"c, after three turns: pair below the target, found last", &OnlyMoveFoundLast, {5, 0}, hdRight},
 };
 
 } // namespace
+
+TEST(HintDirections, KeepTheirCodesAndNames)
+{
+    const struct {
+        THintDir Dir;
+        int Code;
+        const char* Name;
+    } Directions[] = {{hdNone, 0, "-"}, {hdLeft, 1, "LEFT"}, {hdDown, 2, "DOWN"}, {hdRight, 3, "RIGHT"}, {hdUp, 4, "UP"}};
+    for (const auto& D : Directions) {
+        EXPECT_EQ(int(D.Dir), D.Code);
+        EXPECT_STREQ(DirNames[D.Dir], D.Name);
+    }
+}
 
 TEST_F(MoveSearch, FindsTheOnlyMoveAndClearsTheMarks)
 {
@@ -44,16 +61,15 @@ TEST_F(MoveSearch, FindsTheOnlyMoveAndClearsTheMarks)
         LayBoard(Engine, *Case.Board);
         ASSERT_EQ(CountMoves(Engine.Cells), 1) << "fixture should hold exactly one move";
         SetAllMarks(cmMatched);
-        TBoardKinds Before;
-        std::memcpy(Before, Engine.Cells, sizeof Before);
+        TBoardKinds Before = Engine.Cells;
 
         TCell Cell{-5, -5};
-        std::uint8_t Dir = 0;
+        THintDir Dir = hdNone;
         EXPECT_FALSE(Engine.NoMoveLeft(Cell, Dir));
         EXPECT_EQ(Cell, Case.Cell);
         EXPECT_EQ(Dir, Case.Dir) << "hint " << DirNames[Dir < 5 ? Dir : 0];
         EXPECT_EQ(CountMarks(Engine.Marks, cmNormal), 64);
-        EXPECT_EQ(std::memcmp(Before, Engine.Cells, sizeof Before), 0) << "the search changed the board";
+        EXPECT_EQ(Before, Engine.Cells) << "the search changed the board";
     }
 }
 
@@ -67,15 +83,14 @@ TEST_F(MoveSearch, HintGivesTheSameAnswerAndLeavesTheMarksAlone)
         Engine.Marks[3][3] = cmMatched;
         Engine.Marks[0][7] = cmRemoved;
         Engine.Marks[7][0] = cmSwept;
-        TCellMark MarksBefore[BoardSize][BoardSize];
-        std::memcpy(MarksBefore, Engine.Marks, sizeof MarksBefore);
+        TBoardMarks MarksBefore = Engine.Marks;
 
         TCell Cell{-5, -5};
-        std::uint8_t Dir = 0;
+        THintDir Dir = hdNone;
         EXPECT_FALSE(Engine.FindHint(Cell, Dir));
         EXPECT_EQ(Cell, Case.Cell);
         EXPECT_EQ(Dir, Case.Dir);
-        EXPECT_EQ(std::memcmp(MarksBefore, Engine.Marks, sizeof MarksBefore), 0);
+        EXPECT_EQ(MarksBefore, Engine.Marks);
     }
 }
 
@@ -84,7 +99,7 @@ TEST_F(MoveSearch, BoardWithoutAMoveIsSweptAndReportsNoMove)
     LayBoard(Engine, NoMoveBoard);
     ASSERT_EQ(CountMoves(Engine.Cells), 0);
     TCell Cell{-5, -5};
-    std::uint8_t Dir = 9;
+    THintDir Dir{9};
     EXPECT_TRUE(Engine.NoMoveLeft(Cell, Dir));
     EXPECT_EQ(CountMarks(Engine.Marks, cmSwept), 64);
     // Callers ignore them, but they must not look like a move either.
@@ -104,10 +119,10 @@ TEST_F(MoveSearch, UnturnedScanComesBeforeAnyTurn)
                       "57216135", "61357246", "72411357", "13571411"});
     ASSERT_EQ(CountMoves(Engine.Cells), 2);
     TCell Cell;
-    std::uint8_t Dir;
+    THintDir Dir;
     ASSERT_FALSE(Engine.NoMoveLeft(Cell, Dir));
     EXPECT_EQ(Cell, (TCell{7, 4}));
-    EXPECT_EQ(Dir, 3);
+    EXPECT_EQ(Dir, hdRight);
 }
 
 TEST(MoveSearchRotation, QuarterTurnClockwiseAndFourTurnsAreTheStart)
@@ -145,7 +160,7 @@ TEST_F(MoveSearch, AgreesWithTryingEverySwap)
         ASSERT_FALSE(HasRun(Engine.Cells)) << BoardToText(Engine.Cells);
         const int Moves = CountMoves(Engine.Cells);
         TCell Cell{-5, -5};
-        std::uint8_t Dir = 0;
+        THintDir Dir = hdNone;
         const bool NoMove = Engine.NoMoveLeft(Cell, Dir);
         ASSERT_EQ(NoMove, Moves == 0) << Moves << " swaps make a run on\n" << BoardToText(Engine.Cells);
         if (NoMove) {
@@ -175,14 +190,13 @@ TEST_F(MoveSearch, ReportedMoveAlwaysCompletesARunOfTheMovedKind)
             for (auto& Kind : Row)
                 Kind = AnyKind(Random);
         TCell Cell;
-        std::uint8_t Dir;
+        THintDir Dir;
         if (Engine.NoMoveLeft(Cell, Dir))
             continue;
         ++Reported;
         const TCell Target = HintTarget(Cell, Dir);
         ASSERT_TRUE(OnTheBoard(Cell) && OnTheBoard(Target));
-        TBoardKinds Swapped;
-        std::memcpy(Swapped, Engine.Cells, sizeof Swapped);
+        TBoardKinds Swapped = Engine.Cells;
         std::swap(Swapped[Cell.Row][Cell.Col], Swapped[Target.Row][Target.Col]);
         ASSERT_TRUE(RunThrough(Swapped, Target))
             << "reported (" << Cell.Row << ", " << Cell.Col << ") " << DirNames[Dir] << " on\n" << BoardToText(Engine.Cells);

@@ -2,9 +2,9 @@
 // and built again from the next tick when they hold no move.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
+#include "BoardFill.h"
 #include "BoardFixture.h"
 #include "Clock.h"
 #include "VertialField.h"
@@ -25,8 +25,6 @@ protected:
         SetClock(nullptr);
         return VirtualClock.Peek();
     }
-
-    bool SameCells(const TBoardKinds& Other) const { return std::memcmp(Engine.Cells, Other, sizeof Other) == 0; }
 };
 
 // The 64 kinds a seed's first draws put on the board, row by row.
@@ -47,9 +45,7 @@ TEST_F(NewBoard, IsFullSettledHoldsAMoveAndCreditsNothing)
         Engine.Score = 5678;
         for (int Kind = 1; Kind <= KindCount; ++Kind)
             Engine.Collected[Kind] = Kind;
-        for (auto& Row : Engine.Marks)
-            for (auto& Mark : Row)
-                Mark = cmSwept;
+        FillBoard(Engine.Marks, cmSwept);
 
         BuildAt(Tick);
         ASSERT_TRUE(IsFull(Engine.Cells)) << "tick " << Tick << "\n" << BoardToText(Engine.Cells);
@@ -66,12 +62,11 @@ TEST_F(NewBoard, IsFullSettledHoldsAMoveAndCreditsNothing)
 TEST_F(NewBoard, SameTickGivesTheSameBoard)
 {
     BuildAt(900000U);
-    TBoardKinds First;
-    std::memcpy(First, Engine.Cells, sizeof First);
+    TBoardKinds First = Engine.Cells;
     BuildAt(900001U);
-    EXPECT_FALSE(SameCells(First));
+    EXPECT_FALSE(Engine.Cells == First);
     BuildAt(900000U);
-    EXPECT_TRUE(SameCells(First));
+    EXPECT_TRUE(Engine.Cells == First);
 }
 
 TEST_F(NewBoard, SettledFirstDrawsAreKeptAsDrawnRowByRow)
@@ -84,7 +79,7 @@ TEST_F(NewBoard, SettledFirstDrawsAreKeptAsDrawnRowByRow)
             break;
     }
     EXPECT_EQ(BuildAt(Seed), Seed) << "a board with a move is kept: one tick read";
-    EXPECT_TRUE(SameCells(Draws)) << "seed " << Seed << ": expected\n" << BoardToText(Draws) << "got\n" << BoardToText(Engine.Cells);
+    EXPECT_TRUE(Engine.Cells == Draws) << "seed " << Seed << ": expected\n" << BoardToText(Draws) << "got\n" << BoardToText(Engine.Cells);
 }
 
 TEST_F(NewBoard, BoardWithoutAMoveIsBuiltAgainFromTheNextTick)
@@ -99,8 +94,7 @@ TEST_F(NewBoard, BoardWithoutAMoveIsBuiltAgainFromTheNextTick)
     }
     ASSERT_NE(Kept, Tick) << "no board without a move within the ticks tried";
     EXPECT_GT(Kept, Tick);
-    TBoardKinds Rebuilt;
-    std::memcpy(Rebuilt, Engine.Cells, sizeof Rebuilt);
+    TBoardKinds Rebuilt = Engine.Cells;
     EXPECT_EQ(BuildAt(Kept), Kept);
-    EXPECT_TRUE(SameCells(Rebuilt)) << "the board kept is the one of the last seed";
+    EXPECT_TRUE(Engine.Cells == Rebuilt) << "the board kept is the one of the last seed";
 }

@@ -2,7 +2,6 @@
 // and which phase it goes to. The loop around them is tested in EngineLoopTest.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "BoardFixture.h"
 #include "Boards.h"
@@ -26,8 +25,7 @@ protected:
 TEST_F(PhaseSteps, SwapBackUndoesTheSwapPerformedEvenAfterFurtherClicks)
 {
     LayBoard(Engine, OnlyMoveAtTopLeft);
-    TBoardKinds Start;
-    std::memcpy(Start, Engine.Cells, sizeof Start);
+    TBoardKinds Start = Engine.Cells;
     Engine.SelectCell({4, 4});
     Engine.SelectCell({4, 5});
     ASSERT_EQ(Step(), gpSwap);
@@ -41,16 +39,15 @@ TEST_F(PhaseSteps, SwapBackUndoesTheSwapPerformedEvenAfterFurtherClicks)
     Engine.SelectCell({0, 1});
     ASSERT_EQ(Step(), gpSwapBack);
     ASSERT_EQ(Step(), gpIdle);
-    EXPECT_EQ(std::memcmp(Start, Engine.Cells, sizeof Start), 0) << BoardToText(Engine.Cells);
+    EXPECT_EQ(Start, Engine.Cells) << BoardToText(Engine.Cells);
     EXPECT_EQ(Engine.Selected, NoCell);
-    EXPECT_EQ(Engine.SwapDir, 0);
+    EXPECT_EQ(Engine.SwapDir, sdNone);
 }
 
 TEST_F(PhaseSteps, RequestCancelledBeforeTheSwapSwapsNothing)
 {
     LayBoard(Engine, OnlyMoveAtTopLeft);
-    TBoardKinds Start;
-    std::memcpy(Start, Engine.Cells, sizeof Start);
+    TBoardKinds Start = Engine.Cells;
     Engine.SelectCell({0, 0});
     Engine.SelectCell({0, 1});
     ASSERT_EQ(Step(), gpSwap);
@@ -58,7 +55,7 @@ TEST_F(PhaseSteps, RequestCancelledBeforeTheSwapSwapsNothing)
     ASSERT_EQ(Step(), gpCheckSwap);
     ASSERT_EQ(Step(), gpSwapBack);
     ASSERT_EQ(Step(), gpIdle);
-    EXPECT_EQ(std::memcmp(Start, Engine.Cells, sizeof Start), 0) << BoardToText(Engine.Cells);
+    EXPECT_EQ(Start, Engine.Cells) << BoardToText(Engine.Cells);
 }
 
 TEST_F(PhaseSteps, ChainCountsOnlyWithinOneCascade)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -118,6 +119,7 @@ TEST_F(ShellActions, OnlyALeftClickInsideTheLabelCounts)
 TEST_F(ShellActions, DesktopLabelWritesTheShortcutAndAgainOverwrites)
 {
     ASSERT_TRUE(QDir().mkpath(Desktop()));
+    ASSERT_FALSE(QFile::exists(ProgramIconFile()));
     Click("LblLaunchOnDesktop");
     ExpectShortcutToThisProgram(Desktop());
     QFile::remove(Desktop() + "/Brambooly.desktop");
@@ -177,9 +179,35 @@ TEST_F(ShellActions, ShortcutThatCannotBeWrittenShowsTheErrorBox)
     });
     Click("LblLaunchOnDesktop");
     EXPECT_EQ(Title, ApplicationTitle());
-    EXPECT_EQ(Text.toStdString(), std::strerror(ENOTDIR));
+    // The message names the file that could not be written.
+    EXPECT_EQ(Text, QStringLiteral("\"%1/Brambooly.desktop\": %2").arg(Desktop(), QString::fromUtf8(std::strerror(ENOTDIR))));
     EXPECT_EQ(Icon, QMessageBox::Critical);
     EXPECT_TRUE(Form->isVisible());
+    // No shortcut, so no icon for one either.
+    EXPECT_FALSE(QFile::exists(ProgramIconFile()));
+}
+
+TEST(ErrorBox, ShownBeforeItsWindowIsCentredOnTheScreen)
+{
+    QWidget NotYetShown;
+    NotYetShown.setGeometry(0, 0, 300, 400);
+    QPoint Centre;
+    QTimer::singleShot(0, [&] {
+        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            Centre = Box->geometry().center();
+            Box->accept();
+        }
+    });
+    ShowErrorBox(QStringLiteral("The ranking file cannot be read."), &NotYetShown);
+    const QPoint ScreenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((Centre - ScreenCentre).manhattanLength(), 100) << Centre.x() << "," << Centre.y();
+}
+
+TEST_F(ShellActions, AMissingDesktopFolderIsCreated)
+{
+    ASSERT_FALSE(QFileInfo::exists(Desktop()));
+    Click("LblLaunchOnDesktop");
+    ExpectShortcutToThisProgram(Desktop());
 }
 
 // Stands in for the desktop's file manager on the session bus.
@@ -198,11 +226,11 @@ TEST_F(ShellActions, ExeNameAsksTheFileManagerForProperties)
 {
     QDBusConnection Bus = QDBusConnection::sessionBus();
     if (!Bus.isConnected()) {
-        // Without a session bus nothing happens, and nothing is said.
+        // The run without a session bus: nothing happens, and nothing is said.
         EXPECT_FALSE(ShowFileProperties(ExecutablePath()));
         Click("LblExeName");
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        GTEST_SKIP() << "no session bus to talk to a file manager";
+        return;
     }
     TFakeFileManager FileManager;
     ASSERT_TRUE(Bus.registerService("org.freedesktop.FileManager1"));

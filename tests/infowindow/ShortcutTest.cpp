@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <tuple>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
 
 #include "DesktopEntryReader.h"
+#include "AppServices.h"
 #include "ShellLinks.h"
 
 namespace {
@@ -129,26 +132,62 @@ TEST_F(Shortcut, HostileNameStaysOneKey)
     EXPECT_EQ(Keys.at("Exec").toStdString(), "/opt/games/Brambooly /starup");
 }
 
-TEST_F(Shortcut, FolderThatCannotBeWrittenGivesTheSystemsMessage)
+TEST_F(Shortcut, FolderThatCannotBeWrittenNamesThePathAndTheSystemsMessage)
 {
     QFile Blocker(Folder.filePath("plain-file"));
     ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
     Blocker.close();
-    const std::pair<QString, int> Cases[] = {
-        {Blocker.fileName(), ENOTDIR},
-        {Folder.filePath("missing/folder"), ENOENT},
-        {QString(), ENOENT},
+    const std::tuple<QString, QString, int> Cases[] = {
+        {Blocker.fileName(), Blocker.fileName() + "/Brambooly.desktop", ENOTDIR},
+        {Folder.filePath("missing/folder"), Folder.filePath("missing/folder"), ENOENT},
+        {QString(), QString(), ENOENT},
     };
-    for (const auto& [Into, Error] : Cases) {
+    for (const auto& [Into, Failing, Error] : Cases) {
         SCOPED_TRACE(Into.toStdString());
         try {
             CreateShortcut("/opt/games/Brambooly", Into, "Brambooly");
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& Failure) {
-            EXPECT_STREQ(Failure.what(), std::strerror(Error));
+            const QString Named = Failing.isEmpty() ? QString() : QStringLiteral("\"%1\": ").arg(Failing);
+            EXPECT_EQ(QString::fromUtf8(Failure.what()), Named + QString::fromUtf8(std::strerror(Error)));
         }
     }
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("Brambooly.desktop")));
+}
+
+TEST_F(Shortcut, AMissingFolderIsCreated)
+{
+    const QString Desktop = Folder.filePath("Desktop");
+    CreateShortcut("/opt/games/Brambooly", Desktop, "Brambooly");
+    EXPECT_TRUE(QFile::exists(Desktop + "/Brambooly.desktop"));
+}
+
+// A program in a folder whose name is not UTF-8 ("\xE9" is é in Latin-1).
+TEST(ProgramPath, BytesThatAreNotTextStayBytes)
+{
+    const QByteArray Latin1Folder = "/home/u/jeux \xE9t\xE9/Brambooly";
+    EXPECT_TRUE(PathText(Latin1Folder).isEmpty());
+    EXPECT_EQ(PathText("/home/u/jeux \xC3\xA9t\xC3\xA9/Brambooly"), QStringLiteral("/home/u/jeux \u00E9t\u00E9/Brambooly"));
+    EXPECT_EQ(FileNameOrProgramName(Latin1Folder), QStringLiteral("Brambooly"));
+    EXPECT_EQ(FileNameOrProgramName("/games/my.game.exe"), QStringLiteral("my.game.exe"));
+    EXPECT_EQ(FileNameOrProgramName("/games/\xFF.exe"), QStringLiteral("Brambooly"));
+    EXPECT_EQ(FileNameOrProgramName(""), QStringLiteral("Brambooly"));
+    EXPECT_EQ(FolderOf(Latin1Folder), QByteArray("/home/u/jeux \xE9t\xE9/"));
+    EXPECT_EQ(FolderOf("/Brambooly"), QByteArray("/"));
+    EXPECT_TRUE(FolderOf("").isEmpty());
+    // The folder's address keeps the very bytes, so the file manager opens that folder.
+    const QUrl Address = LocalFileUrl(FolderOf(Latin1Folder));
+    EXPECT_EQ(Address.toEncoded(), QByteArray("file:///home/u/jeux%20%E9t%E9/"));
+    EXPECT_EQ(LocalFileUrl("/opt/games/Brambooly"), QUrl::fromLocalFile("/opt/games/Brambooly"));
+}
+
+TEST(ProgramPath, TheRunningProgramsOwnPath)
+{
+    const QByteArray Path = ExecutablePathBytes();
+    EXPECT_TRUE(Path.startsWith('/'));
+    EXPECT_EQ(ExecutablePath(), QString::fromUtf8(Path));
+    EXPECT_EQ(ExecutableFolderBytes() + ExecutableFileName().toUtf8(), Path);
+    EXPECT_TRUE(QFile(ExecutableFileToRead()).open(QIODevice::ReadOnly));
 }
 
 TEST(LinkNameOf, DropsTheLastExtensionOnly)

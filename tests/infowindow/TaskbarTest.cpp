@@ -38,6 +38,39 @@ protected:
         xcb_change_window_attributes(Listener, Screen->root, XCB_CW_EVENT_MASK, &Mask);
         State = Atom("_NET_WM_STATE");
         SkipTaskbar = Atom("_NET_WM_STATE_SKIP_TASKBAR");
+        Root = Screen->root;
+        if (!WindowManagerRuns())
+            GTEST_SKIP() << "no window manager on this X server to keep the taskbar state (the test run starts "
+                            "openbox with WITH_WINDOW_MANAGER=1)";
+    }
+
+    // A window manager that follows the desktop hints names its check window on the root.
+    bool WindowManagerRuns() const
+    {
+        const xcb_atom_t Check = Atom("_NET_SUPPORTING_WM_CHECK");
+        const auto Reply = Owned(
+            xcb_get_property_reply(Listener, xcb_get_property(Listener, 0, Root, Check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        return Reply && Reply->value_len == 1;
+    }
+
+    // Whether the window manager lists the window among its clients, as a
+    // taskbar reads them.
+    bool Managed(WId Window) const
+    {
+        const xcb_atom_t Clients = Atom("_NET_CLIENT_LIST");
+        const auto Reply = Owned(
+            xcb_get_property_reply(Listener, xcb_get_property(Listener, 0, Root, Clients, XCB_ATOM_WINDOW, 0, 1024), nullptr));
+        if (!Reply)
+            return false;
+        const auto* Windows = static_cast<const xcb_window_t*>(xcb_get_property_value(Reply.get()));
+        return std::find(Windows, Windows + Reply->value_len, xcb_window_t(Window)) != Windows + Reply->value_len;
+    }
+
+    // Runs the program's event loop until the window manager has set or
+    // cleared the window's skip-taskbar state.
+    bool WaitForSkipTaskbar(WId Window, bool Wanted) const
+    {
+        return QTest::qWaitFor([&] { return HasSkipTaskbarProperty(Window) == Wanted; }, 5000);
     }
     void TearDown() override
     {
@@ -82,6 +115,7 @@ protected:
     }
 
     xcb_connection_t* Listener = nullptr;
+    xcb_window_t Root = XCB_WINDOW_NONE;
     xcb_atom_t State = XCB_ATOM_NONE;
     xcb_atom_t SkipTaskbar = XCB_ATOM_NONE;
 };
@@ -100,6 +134,10 @@ TEST_F(Taskbar, NoButtonWhileOpenAndBackAfterwards)
         ASSERT_TRUE(Hide);
         EXPECT_EQ(Hide->first, xcb_window_t(MainWindow.winId()));
         EXPECT_EQ(Hide->second, 1u) << "add";
+        // The window manager has taken the request: the main window is one
+        // of its clients and carries the state a taskbar leaves out.
+        EXPECT_TRUE(Managed(MainWindow.winId()));
+        EXPECT_TRUE(WaitForSkipTaskbar(MainWindow.winId(), true));
         // The info window itself is marked before it first appears.
         EXPECT_TRUE(HasSkipTaskbarProperty(Form.winId()));
         Form.close();
@@ -108,7 +146,7 @@ TEST_F(Taskbar, NoButtonWhileOpenAndBackAfterwards)
         EXPECT_EQ(Restore->first, xcb_window_t(MainWindow.winId()));
         EXPECT_EQ(Restore->second, 0u) << "remove";
     }
-    EXPECT_FALSE(HasSkipTaskbarProperty(MainWindow.winId()));
+    EXPECT_TRUE(WaitForSkipTaskbar(MainWindow.winId(), false));
 }
 
 } // namespace

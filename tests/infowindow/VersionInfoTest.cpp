@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include <string>
 #include <string_view>
 
 #include "ElfReader.h"
@@ -90,6 +91,14 @@ struct TElfShape {
     bool Is64 = true;
     bool BigEndian = false;
 };
+
+std::string ShapeName(const TElfShape& Shape)
+{
+    return std::string(Shape.Is64 ? "Elf64" : "Elf32") + (Shape.BigEndian ? "BigEndian" : "LittleEndian");
+}
+
+// Test names and failure messages show the shape by name, not its bytes.
+void PrintTo(const TElfShape& Shape, std::ostream* Out) { *Out << ShapeName(Shape); }
 
 class TElfWriter {
 public:
@@ -237,9 +246,6 @@ TEST_P(ElfFiles, DamagedFilesYieldNothing)
 INSTANTIATE_TEST_SUITE_P(Shapes, ElfFiles,
                          testing::Values(TElfShape{true, false}, TElfShape{false, false}, TElfShape{true, true},
                                          TElfShape{false, true}),
-                         [](const testing::TestParamInfo<TElfShape>& Info) {
-                             return std::string(Info.param.Is64 ? "Elf64" : "Elf32") +
-                                    (Info.param.BigEndian ? "BigEndian" : "LittleEndian");
-                         });
+                         [](const testing::TestParamInfo<TElfShape>& Info) { return ShapeName(Info.param); });
 
 } // namespace

@@ -59,6 +59,9 @@ struct TDescriptionCase {
     const char* Expected;
 };
 
+// Test names and failure messages show the case by its description, not its bytes.
+void PrintTo(const TDescriptionCase& Case, std::ostream* Out) { *Out << Case.What; }
+
 class DetailedOSVersion : public testing::TestWithParam<TDescriptionCase> {};
 
 TEST_P(DetailedOSVersion, NamesTheSystem)

@@ -1,5 +1,7 @@
 // The real main window driven through its screens by clicks, with the engine
 // on a clock the test steps, checked for what a player sees.
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -7,11 +9,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include "BoardFixture.h"
+#include "FullDisk.h"
 #include "GatedClock.h"
 #include "AppServices.h"
 #include "MainUnit.h"
@@ -354,17 +359,93 @@ TEST_F(MainFormTest, TimeUpEntersTheScoreMarkedNewOnTheGameOverScreen)
     EXPECT_EQ(State().Level, 1);
 }
 
-TEST_F(MainFormTest, ClosingInTheMiddleOfTheTimeUpSequenceEndsAndEntersNothing)
+// Once the clock has run out the game is over: closing before the game-over
+// screen came up still enters the score, at every moment of the sequence and
+// when the clock ran out just before the close.
+TEST_F(MainFormTest, ClosingAfterTheClockRanOutEntersTheScore)
+{
+    for (int Sleeps = 0; Sleeps < 3; ++Sleeps) {
+        SCOPED_TRACE(Sleeps);
+        QFile::remove(RankPath());
+        Open();
+        PlayWithBoard(OneMoveBoard);
+        Form->Game().Score = 777;
+        Form->Game().TimeLeft = -1;
+        Start(); // the first turn finds the time up: held in the sweep's pause
+        if (Sleeps > 0)
+            Step(Sleeps);
+        EXPECT_FALSE(Ui().PnlGameOver->isVisible());
+        Close();
+        QFile File(RankPath());
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(File.readAll().startsWith("777,1,"));
+    }
+}
+
+TEST_F(MainFormTest, ClosingOnTheGameOverScreenEntersTheScoreOnce)
 {
     Open();
     PlayWithBoard(OneMoveBoard);
-    Form->Game().Score = 777;
-    Form->Game().TimeLeft = -1;
-    Start(); // the first turn finds the time up: held in the sweep's pause
+    Form->Game().Score = 1234;
+    Start();
+    Clock.Open();
+    ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible(); }));
     Close();
     QFile File(RankPath());
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
-    EXPECT_EQ(File.readAll(), QByteArray());
+    EXPECT_EQ(File.readAll().count("1234,1,"), 1);
+}
+
+// Closes each message box as it comes up, keeping its text.
+class TBoxCloser {
+public:
+    TBoxCloser()
+    {
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Texts << Box->text();
+                Box->reject();
+            }
+        });
+        Timer.start(1);
+    }
+    QStringList Texts;
+
+private:
+    QTimer Timer;
+};
+
+// On a full disk the save at the game's end and the one at exit both say so
+// in the error box, and the ranking file keeps every byte it had.
+TEST_F(MainFormTest, AFullDiskIsReportedAtTheGamesEndAndAtExit)
+{
+    TFullDisk Disk;
+    if (!Disk.Mounted())
+        GTEST_SKIP() << Disk.Reason().toStdString();
+    const QString Scores = Disk.Path(QStringLiteral("Brambooly.dat"));
+    const QByteArray Old = "5000,3,2024/01/05/09:03:07\r\n";
+    {
+        QFile File(Scores);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(Old);
+    }
+    ASSERT_TRUE(Disk.FillUp());
+    // The window's own file leads onto the full disk.
+    ASSERT_TRUE(QFile::link(Scores, RankPath()));
+    TBoxCloser Boxes;
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    Form->Game().Score = 1234;
+    Start();
+    Clock.Open();
+    ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible() && Boxes.Texts.size() == 1; }));
+    Close();
+    ASSERT_EQ(Boxes.Texts.size(), 2);
+    for (const QString& Text : Boxes.Texts)
+        EXPECT_TRUE(Text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << Text.toStdString();
+    QFile File(Scores);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_EQ(File.readAll(), Old);
 }
 
 TEST_F(MainFormTest, ClosingOnEveryScreenEndsPromptlyAndWritesTheRanking)

@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFontInfo>
+#include <QLocale>
+#include <QPainter>
 
 #include "AppServices.h"
 #include "MainUnit.h"
 #include "TGauge.h"
 #include "TLabel.h"
+#include "TListView.h"
+#include "RankView.h"
+#include "Ranking.h"
 #include "TPanel.h"
 #include "TShape.h"
 #include "TSpeedButton.h"
@@ -210,11 +216,17 @@ TEST_F(MainLayoutTest, TheTitleLionsStandInTheGapOfTheCaption)
     const QWidget* First = Find("Image3");
     const QWidget* Second = Find("Image4");
     const QFontMetrics Metrics(Title->font());
-    const int GapLeft = Title->x() + Metrics.horizontalAdvance("BRAMB");
-    const int GapRight = Title->x() + Metrics.horizontalAdvance("BRAMB      ");
-    EXPECT_GE(First->x(), GapLeft - 2);
-    EXPECT_LE(Second->x() + Second->width(), GapRight + 2);
-    EXPECT_LT(First->x() + First->width(), Second->x() + 1);
+    // The gap between the letters' ink, not their advances.
+    const int GapLeft = Title->x() + Metrics.horizontalAdvance("BRAMB") - Metrics.rightBearing(u'B');
+    const int GapRight = Title->x() + Metrics.horizontalAdvance("BRAMB      ") + Metrics.leftBearing(u'L');
+    const int LeftRoom = First->x() - GapLeft;
+    const int MiddleRoom = Second->x() - (First->x() + First->width());
+    const int RightRoom = GapRight - (Second->x() + Second->width());
+    EXPECT_GE(LeftRoom, 0);
+    // A narrower stand-in font may leave a pixel less than two lions need:
+    // their pictures' clear edges may then touch.
+    EXPECT_GE(MiddleRoom, -2);
+    EXPECT_LE(std::abs(LeftRoom - RightRoom), 1) << LeftRoom << " px before the lions, " << RightRoom << " after";
     EXPECT_EQ(First->y(), 16);
     // Centred in the panel.
     EXPECT_LE(std::abs(Title->x() * 2 + Title->width() - 292), 1);
@@ -259,6 +271,167 @@ TEST_F(MainLayoutTest, ARightAlignedLabelKeepsItsRightEdgeAsItsCaptionGrows)
     Level->SetCaption("123");
     EXPECT_EQ(Level->geometry().right(), Right);
     EXPECT_GT(Level->width(), NarrowWidth);
+}
+
+// Where a caption's text lies: a label's whole box, the centred text of a button.
+QRect TextBox(const QWidget* Caption)
+{
+    const auto* Button = qobject_cast<const TSpeedButton*>(Caption);
+    if (!Button)
+        return Caption->geometry();
+    const int Width = Button->fontMetrics().horizontalAdvance(Button->text());
+    return {Button->x() + (Button->width() - Width) / 2, Button->y(), Width, Button->height()};
+}
+
+// Two captions are on one line when their middles are closer than the
+// smaller of their fonts: the layouts stack lines that close on purpose.
+bool OnOneLine(const QWidget* A, const QWidget* B)
+{
+    const int Apart = std::abs(A->geometry().center().y() - B->geometry().center().y());
+    return Apart < std::min(A->font().pixelSize(), B->font().pixelSize());
+}
+
+// Also run with only DejaVu and Liberation installed: whatever font stands
+// in, no caption is cut by its own box or written over a neighbour's text.
+TEST_F(MainLayoutTest, EveryCaptionIsWholeAndClearOfItsNeighbours)
+{
+    for (const TLabel* Label : Form->findChildren<TLabel*>()) {
+        SCOPED_TRACE(Label->objectName().toStdString());
+        EXPECT_LE(Label->fontMetrics().horizontalAdvance(Label->text()), Label->width());
+    }
+    for (const TSpeedButton* Button : Form->findChildren<TSpeedButton*>()) {
+        SCOPED_TRACE(Button->objectName().toStdString());
+        EXPECT_LE(Button->fontMetrics().horizontalAdvance(Button->text()), Button->width() - 2);
+    }
+    // Only the transparent "bonus" halo lies over a caption of its line.
+    for (const QWidget* Parent : Form->findChildren<QWidget*>()) {
+        QList<const QWidget*> Captions;
+        for (const QObject* Child : Parent->children())
+            if (qobject_cast<const TLabel*>(Child) || qobject_cast<const TSpeedButton*>(Child))
+                Captions << static_cast<const QWidget*>(Child);
+        const auto Transparent = [](const QWidget* W) {
+            const auto* Label = qobject_cast<const TLabel*>(W);
+            return Label && Label->Transparent();
+        };
+        for (qsizetype I = 0; I < Captions.size(); ++I)
+            for (qsizetype J = I + 1; J < Captions.size(); ++J) {
+                const QWidget* A = Captions[I];
+                const QWidget* B = Captions[J];
+                if ((Transparent(A) && Transparent(B)) || !OnOneLine(A, B))
+                    continue;
+                const QRect Both = TextBox(A) & TextBox(B);
+                EXPECT_TRUE(Both.isEmpty()) << A->objectName().toStdString() << " and " << B->objectName().toStdString()
+                                            << " share " << Both.width() << " px";
+            }
+    }
+}
+
+TEST_F(MainLayoutTest, TheFallbackFontsAreNamedWithTheirPackages)
+{
+    const QStringList Notes = MissingFontNotes();
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) {
+        EXPECT_TRUE(Notes.isEmpty()) << Notes.join(u'\n').toStdString();
+        return;
+    }
+    // Only DejaVu and Liberation: the layouts' Century Gothic and the
+    // Japanese face are missing, Arial and Tahoma have their stand-ins.
+    const QString Text = Notes.join(u'\n');
+    EXPECT_EQ(Notes.size(), 2) << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QStringLiteral("\"Century Gothic\"")) && Text.contains(QStringLiteral("fonts-urw-base35")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("\"IPAGothic\"")) && Text.contains(QStringLiteral("fonts-ipafont-gothic")));
+}
+
+TEST(MissingFontNotes, OneLinePerFamilyMissingWithItsStandIn)
+{
+    const QStringList None = MissingFontNotes([](const QString&) { return false; });
+    ASSERT_EQ(None.size(), 4);
+    EXPECT_TRUE(None[0].contains(QStringLiteral("\"Century Gothic\" (stand-in \"URW Gothic\")")));
+    EXPECT_TRUE(None[1].contains(QStringLiteral("fonts-liberation2")));
+    EXPECT_TRUE(None[2].contains(QStringLiteral("\"Tahoma\"")) && None[2].contains(QStringLiteral("fonts-dejavu-core")));
+    // The family itself, or its stand-in alone, is enough.
+    EXPECT_TRUE(MissingFontNotes([](const QString& F) { return F != QStringLiteral("URW Gothic"); }).isEmpty());
+    EXPECT_EQ(MissingFontNotes([](const QString& F) { return F == QStringLiteral("URW Gothic"); }).size(), 3);
+}
+
+TEST_F(MainLayoutTest, TheCreditLineEndsBeforeTheVersionButton)
+{
+    EXPECT_LT(Find("Label21")->geometry().right(), Find("SpeedButton1")->x());
+}
+
+// A full ranking: the rank 10 shows both digits, and grid lines run on
+// below the last entry down to the list's bottom.
+TEST_F(MainLayoutTest, TheRankingListShowsRankTenWholeAndGridLinesToItsBottom)
+{
+    auto* List = static_cast<TListView*>(Find("LstvRank"));
+    TRanking Ranking;
+    for (int Minute = 0; Minute < 10; ++Minute)
+        Ranking.AddScore(1000 - Minute, 1, QDateTime(QDate(2024, 1, 5), QTime(9, Minute)), QLocale::c());
+    QPixmap Mark(List->iconSize());
+    Mark.fill(Qt::red);
+    FillRankList(*List, Ranking, {QIcon(Mark), QIcon(Mark), QIcon(Mark)});
+    const QImage Shot = List->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Areas are given in the window's pixels and counted in the device's.
+    const qreal Ratio = Shot.devicePixelRatio();
+    const auto Ink = [Ratio](const QImage& Image, QRect Area) {
+        const QRect Device(Area.topLeft() * Ratio, Area.size() * Ratio);
+        int Count = 0;
+        for (int Y = Device.top(); Y <= Device.bottom(); ++Y)
+            for (int X = Device.left(); X <= Device.right(); ++X)
+                Count += qGray(Image.pixel(X, Y)) < 128;
+        return Count;
+    };
+    const auto At = [&](int X, int Y) { return Shot.pixel(QPoint(X, Y) * Ratio); };
+    // The text part of the tenth row's first cell, left of its grid line,
+    // holds as much ink as " 10" drawn with room to spare.
+    const QRect Cell = List->visualRect(List->model()->index(9, 0));
+    const int TextLeft = Cell.left() + 2 + List->iconSize().width() + 2;
+    const QRect TextArea(TextLeft, Cell.top(), List->columnWidth(0) - 1 - TextLeft, Cell.height() - 1);
+    QImage Reference((QSizeF(200, TextArea.height()) * Ratio).toSize(), QImage::Format_RGB32);
+    Reference.setDevicePixelRatio(Ratio);
+    Reference.fill(Qt::white);
+    QPainter Painter(&Reference);
+    Painter.setFont(List->font());
+    Painter.setPen(Qt::black);
+    Painter.drawText(QRect(0, 0, 200, TextArea.height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(" 10"));
+    Painter.end();
+    EXPECT_EQ(Ink(Shot, TextArea), Ink(Reference, QRect(0, 0, 200, TextArea.height())));
+    const QRgb Grid = List->palette().color(QPalette::Mid).rgb();
+    const int Pitch = List->RowHeight();
+    ASSERT_GT(List->viewport()->height(), 10 * Pitch); // room for a line below the tenth row
+    for (int Y = Pitch - 1; Y < List->viewport()->height(); Y += Pitch)
+        EXPECT_EQ(At(200, Y), Grid) << "no row line at " << Y;
+    EXPECT_EQ(At(List->columnWidth(0) - 1, List->viewport()->height() - 1), Grid);
+}
+
+// Also run at scale factors 2 and 3: every widget paints all the device
+// pixels it covers, the board included, so nothing of what lay below shows.
+TEST_F(MainLayoutTest, EveryDevicePixelOfTheWindowIsPainted)
+{
+    const qreal Ratio = Form->devicePixelRatioF();
+    EXPECT_EQ(Form->ComposedBoard().devicePixelRatio(), Ratio);
+    constexpr QRgb Unpainted = qRgb(255, 0, 255);
+    const auto CheckScreen = [&](const char* Screen) {
+        SCOPED_TRACE(Screen);
+        QImage Shot((QSizeF(Form->size()) * Ratio).toSize(), QImage::Format_RGB32);
+        Shot.setDevicePixelRatio(Ratio);
+        Shot.fill(Unpainted);
+        Form->render(&Shot);
+        // The time gauge's painting is checked by its own tests.
+        const QWidget* Gauge = Find("GaugeTimer");
+        const QRect Skipped(Gauge->mapTo(Form, QPoint(0, 0)) * Ratio, Gauge->size() * Ratio);
+        int Left = 0;
+        for (int Y = 0; Y < Shot.height(); ++Y)
+            for (int X = 0; X < Shot.width(); ++X)
+                Left += Shot.pixel(X, Y) == Unpainted && !(Gauge->isVisibleTo(Form) && Skipped.contains(X, Y));
+        EXPECT_EQ(Left, 0) << "device pixels left unpainted at ratio " << Ratio;
+    };
+    CheckScreen("game over");
+    Find("PnlGameOver")->hide();
+    CheckScreen("title");
+    Find("PnlTitle")->hide();
+    CheckScreen("playing");
+    Find("PnlTitle")->show();
+    Find("PnlGameOver")->show();
 }
 
 } // namespace

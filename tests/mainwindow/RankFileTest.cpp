@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
 #include "RankFile.h"
 #include "Ranking.h"
 
@@ -87,6 +88,32 @@ TEST(RankFileRead, LongDateIsCutTo255Bytes)
     const std::vector<TRankRecord> Records = ReadRankText("1,1," + Long);
     ASSERT_EQ(Records.size(), 1u);
     EXPECT_EQ(Records[0].Date, Long.left(255));
+}
+
+// A cut that would fall inside a UTF-8 character moves back to its start,
+// so a file written back never holds half a character.
+TEST(CutDateText, NeverSplitsACharacter)
+{
+    const QByteArray Ascii(254, 'x');
+    const struct {
+        const char* What;
+        QByteArray Text;
+        QByteArray Kept;
+    } Cases[] = {
+        {"short text", "2024/01/05/09:03:07", "2024/01/05/09:03:07"},
+        {"ASCII at the limit", QByteArray(255, 'x'), QByteArray(255, 'x')},
+        {"ASCII beyond it", QByteArray(300, 'x'), QByteArray(255, 'x')},
+        {"two-byte character across the limit", Ascii + "\xC3\xA9" + "tail", Ascii},
+        {"two-byte character ending at the limit", Ascii.left(253) + "\xC3\xA9" + "tail", Ascii.left(253) + "\xC3\xA9"},
+        {"three-byte character across the limit", Ascii.left(253) + "\xE2\x82\xAC" + "tail", Ascii.left(253)},
+        {"four-byte character across the limit", Ascii.left(252) + "\xF0\x9F\xA6\x81" + "tail", Ascii.left(252)},
+        {"bytes that are not UTF-8", QByteArray(300, '\x80'), QByteArray(255, '\x80')},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(CutDateText(Case.Text), Case.Kept) << Case.What;
+    const std::vector<TRankRecord> Records = ReadRankText("1,1," + Ascii + "\xC3\xA9");
+    ASSERT_EQ(Records.size(), 1u);
+    EXPECT_EQ(Records[0].Date, Ascii);
 }
 
 TRankRecord Entry(std::int32_t Score, std::int32_t Level, const QByteArray& Date)
@@ -174,20 +201,6 @@ const TNameCase NameCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, RankFileName, testing::ValuesIn(NameCases),
                          [](const testing::TestParamInfo<TNameCase>& Info) { return std::string(Info.param.Name); });
-
-QByteArray ReadBytes(const QString& FileName)
-{
-    QFile File(FileName);
-    EXPECT_TRUE(File.open(QIODevice::ReadOnly)) << FileName.toStdString();
-    return File.readAll();
-}
-
-void WriteBytes(const QString& FileName, const QByteArray& Bytes)
-{
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly)) << FileName.toStdString();
-    ASSERT_EQ(File.write(Bytes), Bytes.size());
-}
 
 // Root can write into folders without write permission; where that is so,
 // a test that needs such a folder has nothing to show.
