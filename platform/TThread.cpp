@@ -10,9 +10,9 @@
 // of synchronised calls: there are few threads and every critical section is
 // a handful of assignments.
 //
-// The lock and the condition variables are never destroyed: the process may exit (Qt exits when its X server
-// goes away) while a thread still waits on one, and destroying a condition
-// variable that is waited on blocks for ever.
+// The lock and the condition variables are never destroyed: the process may
+// exit (Qt exits when its X server goes away) while a thread still waits on
+// one, and destroying a condition variable that is waited on blocks for ever.
 namespace {
 std::mutex& Lock = *new std::mutex;
 std::condition_variable& MainWake = *new std::condition_variable;   // a call was queued, a thread parked or ended
