@@ -11,22 +11,34 @@ TBoardPainter::TBoardPainter(const TSquareGrid& Grid, const TImageList& ListIcon
 {
 }
 
-void TBoardPainter::SetBannerFont(const QFont& Font) { Banners.SetFont(Font); }
+void TBoardPainter::SetBannerFont(const QFont& Font)
+{
+    Banners.SetFont(Font);
+    Composed.reset();
+}
 
 TRect TBoardPainter::BoardRect() const { return {0, 0, Grid.Width(), Grid.Height()}; }
 
-void TBoardPainter::Paint(QImage& BackBuffer, const TGameState& State)
+bool TBoardPainter::Paint(QImage& BackBuffer, const TGameState& State)
 {
     Tiles.Prepare(BackBuffer);
-    QPainter DC(&BackBuffer);
-    // Everything but the banner is opaque and replaces what lies below.
-    DC.setCompositionMode(QPainter::CompositionMode_Source);
-    DC.drawImage(0, 0, Tiles.EmptyBoard());
-    DrawCells(DC, State);
-    DC.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const std::int32_t Code = BannerCode(State);
-    if (Code != NoBanner)
-        Banners.Draw(DC, BackBuffer, BoardRect(), Code, BannerText(Code));
+    const TBoardKey Key = BoardKeyOf(State);
+    if (Composed == Key && ComposedInto == BackBuffer.cacheKey() && ComposedFrom == Tiles.EmptyBoard().cacheKey())
+        return false;
+    {
+        QPainter DC(&BackBuffer);
+        // Everything but the banner is opaque and replaces what lies below.
+        DC.setCompositionMode(QPainter::CompositionMode_Source);
+        DC.drawImage(0, 0, Tiles.EmptyBoard());
+        DrawCells(DC, State);
+        DC.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (Key.Banner != NoBanner)
+            Banners.Draw(DC, BackBuffer, BoardRect(), Key.Banner, BannerText(Key.Banner));
+    }
+    Composed = Key;
+    ComposedInto = BackBuffer.cacheKey();
+    ComposedFrom = Tiles.EmptyBoard().cacheKey();
+    return true;
 }
 
 void TBoardPainter::DrawCells(QPainter& DC, const TGameState& State) const

@@ -8,6 +8,7 @@
 // once: the empty board, every cell picture on its background, every banner.
 // Only the board area, Grid.Width() x Grid.Height() from (0, 0), is written.
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
@@ -30,7 +31,11 @@ public:
     // The font of the banners (the window's font at its banner size).
     void SetBannerFont(const QFont& Font);
 
-    void Paint(QImage& BackBuffer, const TGameState& State);
+    // Composes the board of State, unless BackBuffer still holds exactly
+    // that board from the last call (nothing touched it since): a frame in
+    // which only the figures changed leaves the board alone. Returns whether
+    // it composed.
+    bool Paint(QImage& BackBuffer, const TGameState& State);
 
     TRect BoardRect() const;
 
@@ -41,6 +46,11 @@ private:
     const TSquareGrid& Grid;
     TCellTiles Tiles;
     TBannerCache Banners;
+    // The board last composed, and the buffer and tiles it went into, by
+    // their cache keys (which change whenever an image is written).
+    std::optional<TBoardKey> Composed;
+    qint64 ComposedInto = 0;
+    qint64 ComposedFrom = 0;
 };
 
 // The board's grid as the game shows it: white lines 3 pixels wide around

@@ -37,20 +37,41 @@ std::int32_t BannerCode(const TGameState& State)
     return State.Chain > 0 ? WrapAdd(State.Chain, 1) : NoBanner;
 }
 
-TFrameKey FrameKeyOf(const TGameState& State)
+TBoardKey BoardKeyOf(const TGameState& State)
 {
-    TFrameKey Key{};
+    TBoardKey Key{};
     Key.Cells = State.Cells;
     Key.Marks = State.Marks;
     Key.Selected = State.Selected;
     Key.Banner = BannerCode(State);
+    return Key;
+}
+
+std::int32_t TimePercentOf(const TGameState& State) { return GaugePercent(State.TimeLeft, 0, State.TimeLimit); }
+
+TFrameKey FrameKeyOf(const TGameState& State)
+{
+    TFrameKey Key{};
+    Key.Board = BoardKeyOf(State);
     Key.Quota = State.Quota;
     Key.Level = State.Level;
     Key.Score = State.Score;
-    Key.TimePercent = GaugePercent(State.TimeLeft, 0, State.TimeLimit);
+    Key.TimePercent = TimePercentOf(State);
     for (int Kind = 1; Kind <= KindCount; ++Kind)
         Key.Collected[Kind] = State.Collected[Kind];
     return Key;
+}
+
+std::uint32_t MsUntilClockShows(const TGameState& State)
+{
+    // A charge of n leaves TimeLeft - n. The gauge leaves its percentage once
+    // that falls below the least progress still showing it; time is up once it
+    // falls below 0, which that least progress never is, so the gauge's step
+    // comes first or together with it.
+    if (State.TimeLeft < 0)
+        return 1;
+    const std::int64_t Least = GaugeLeastProgress(TimePercentOf(State), 0, State.TimeLimit);
+    return static_cast<std::uint32_t>(State.TimeLeft - Least + 1);
 }
 
 TGameThread::TGameThread() : TThread(true) { NewGame(); }
@@ -61,6 +82,8 @@ void TGameThread::SetRepaintTarget(TRepaintTarget* Target) { RepaintTarget = Tar
 
 void TGameThread::SetSkipUnchangedFrames(bool Skip) { SkipUnchangedFrames = Skip; }
 
+void TGameThread::SetWaitWhileIdle(bool Wait) { WaitWhileIdle = Wait; }
+
 TGameState TGameThread::ReadState() const
 {
     std::lock_guard Guard(StateLock);
@@ -69,8 +92,11 @@ TGameState TGameThread::ReadState() const
 
 void TGameThread::SelectCell(TCell P)
 {
-    std::lock_guard Guard(StateLock);
-    ApplySelection(P);
+    {
+        std::lock_guard Guard(StateLock);
+        ApplySelection(P);
+    }
+    Wake(); // an idle engine shows the selection, or takes up the swap, at once
 }
 
 bool TGameThread::FindHint(TCell& Cell, THintDir& Dir)

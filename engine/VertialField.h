@@ -89,12 +89,23 @@ constexpr std::int32_t NoMoveBanner = -1;
 constexpr std::int32_t NoBanner = 0;
 std::int32_t BannerCode(const TGameState& State);
 
-// What a frame on screen depends on: two states with equal keys look alike.
-struct TFrameKey {
+// What the board area of a frame depends on: two states with equal board
+// keys compose the same board, whatever their figures.
+struct TBoardKey {
     TBoardKinds Cells;
     TBoardMarks Marks;
     TCell Selected;
     std::int32_t Banner;
+    friend bool operator==(const TBoardKey&, const TBoardKey&) = default;
+};
+TBoardKey BoardKeyOf(const TGameState& State);
+
+// The percentage the time gauge shows for a state.
+std::int32_t TimePercentOf(const TGameState& State);
+
+// What a frame on screen depends on: two states with equal keys look alike.
+struct TFrameKey {
+    TBoardKey Board;
     std::int32_t Quota;
     std::int32_t Level;
     std::int32_t Score;
@@ -103,6 +114,12 @@ struct TFrameKey {
     friend bool operator==(const TFrameKey&, const TFrameKey&) = default;
 };
 TFrameKey FrameKeyOf(const TGameState& State);
+
+// For a state whose turns change nothing but the clock (idle, nothing
+// requested, TimeLeft >= 0): the least charge in milliseconds after which its
+// frame looks different (the gauge's next percentage step) or the time is up.
+// Any shorter charge leaves FrameKeyOf unchanged.
+std::uint32_t MsUntilClockShows(const TGameState& State);
 
 // What the main window does when the engine asks for a repaint. It runs on
 // the main thread while the engine thread waits.
@@ -134,6 +151,11 @@ public:
     // like the last one handed over skips the hand-over; it still runs its
     // step, sleeps and charges the clock.
     void SetSkipUnchangedFrames(bool Skip);
+    // When on (the default, and only while unchanged frames are skipped), an
+    // idle turn with nothing requested lasts until the clock's charge would
+    // show or a main-thread entry wakes the engine, instead of its 1 ms: the
+    // many 1-ms turns it stands for would have changed nothing else.
+    void SetWaitWhileIdle(bool Wait);
 
     // ---- for the main thread, safe at any moment ----
     TGameState ReadState() const;
@@ -185,7 +207,9 @@ private:
     void SweepAndShow(std::uint32_t SleepMs);
     void FallAndShow();
     void RaiseFlagThenSuspend(bool TGameState::*Flag);
-    void ChargeClock(std::uint32_t T0);
+    std::uint32_t ChargeClock(std::uint32_t T0);
+    // True when it waited out the turn; false when the turn still needs its sleep.
+    bool WaitWhileNothingCanChange(std::uint32_t T0);
 
     void ApplySelection(TCell P);
     bool MarkRunsAlong(int StepRow, int StepCol);
@@ -199,6 +223,7 @@ private:
     mutable std::mutex StateLock;
     TRepaintTarget* RepaintTarget = nullptr;
     bool SkipUnchangedFrames = true;
+    bool WaitWhileIdle = true;
     bool HaveLastFrame = false;
     TFrameKey LastFrame{};
 };

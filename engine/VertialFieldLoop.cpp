@@ -111,11 +111,18 @@ void TGameThread::RunPhaseStep()
 
 void TGameThread::Execute()
 {
+    // Each turn starts at the tick the last one's charge ended on, so that no
+    // millisecond between two turns goes uncharged. After a suspension or a
+    // sequence, neither of which is play time, the next turn reads it afresh.
+    bool Chained = false;
+    std::uint32_t TurnEnd = 0;
     for (;;) {
-        SuspensionPoint();
+        if (SuspensionPoint())
+            Chained = false;
         if (Terminated())
             return;
-        const std::uint32_t T0 = Clock().GetTickCount();
+        const std::uint32_t T0 = Chained ? TurnEnd : Clock().GetTickCount();
+        ClearWake(); // the step below sees every click made so far
         bool Cleared;
         bool OutOfTime;
         TGamePhase Reached;
@@ -129,23 +136,45 @@ void TGameThread::Execute()
         }
         if (Cleared) {
             LevelClearSequence();
-            continue; // not charged: the sequence is not play time
+            Chained = false; // not charged: the sequence is not play time
+            continue;
         }
         if (OutOfTime) {
             TimeUpSequence();
+            Chained = false;
             continue;
         }
         RepaintUnlessUnchanged();
-        Clock().Sleep(SleepAfter(Reached));
-        ChargeClock(T0);
+        if (!WaitWhileNothingCanChange(T0))
+            Clock().Sleep(SleepAfter(Reached));
+        TurnEnd = ChargeClock(T0);
+        Chained = true;
     }
 }
 
-void TGameThread::ChargeClock(std::uint32_t T0)
+bool TGameThread::WaitWhileNothingCanChange(std::uint32_t T0)
 {
-    const std::uint32_t Elapsed = Clock().GetTickCount() - T0; // unsigned: a counter wrap does no harm
+    // Until the deadline, every 1-ms idle turn would run a step that changes
+    // nothing and skip its unchanged frame: one wait charges the same time.
+    // A request that came during the step keeps the 1-ms turn, and so does a
+    // wake-up within the turn's first millisecond.
+    std::uint32_t Deadline;
+    {
+        std::lock_guard Guard(StateLock);
+        if (Phase != gpIdle || SwapDir != 0 || !WaitWhileIdle || !SkipUnchangedFrames)
+            return false;
+        Deadline = T0 + MsUntilClockShows(*this);
+    }
+    return WaitForWake(Deadline) != T0;
+}
+
+std::uint32_t TGameThread::ChargeClock(std::uint32_t T0)
+{
+    const std::uint32_t Now = Clock().GetTickCount();
+    const std::uint32_t Elapsed = Now - T0; // unsigned: a counter wrap does no harm
     std::lock_guard Guard(StateLock);
     TimeLeft = WrapSub(TimeLeft, Elapsed);
+    return Now;
 }
 
 void TGameThread::RepaintThunk(void* Self) { static_cast<TGameThread*>(Self)->RepaintMainForm(); }

@@ -178,9 +178,10 @@ void TMainForm::FormPaint()
 
 void TMainForm::BoxGamePaint(const TGameState& State)
 {
-    Painter->Paint(BackBuffer, State);
-    // Qt copies the composed board to the screen at its next flush.
-    Ui->BoxGame->update();
+    // Qt copies the composed board to the screen at its next flush; a frame
+    // in which only the figures changed leaves the board's pixels alone.
+    if (Painter->Paint(BackBuffer, State))
+        Ui->BoxGame->update();
     RefreshStatus(State);
 }
 

@@ -18,6 +18,16 @@ public:
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
     }
+    std::uint32_t WaitUntil(std::uint32_t Deadline, TWakeSource& Source) override
+    {
+        // The wake-up wait may end a little before the counter turns over to
+        // the deadline: the rest is waited for again.
+        for (;;) {
+            const std::uint32_t Now = GetTickCount();
+            if (TickReached(Now, Deadline) || Source.WaitForWake(Deadline - Now))
+                return GetTickCount();
+        }
+    }
 };
 
 TSystemClock SystemClock;
@@ -44,6 +54,15 @@ void TVirtualClock::Sleep(std::uint32_t Milliseconds)
 {
     Now += Milliseconds;
     ReadSinceSleep = false;
+}
+
+std::uint32_t TVirtualClock::WaitUntil(std::uint32_t Deadline, TWakeSource& Source)
+{
+    // Nothing else moves this clock, so a wait nobody woke lasts to its end.
+    if (!Source.Woken() && !TickReached(Now, Deadline))
+        Now = Deadline;
+    ReadSinceSleep = false;
+    return Now;
 }
 
 void TVirtualClock::Advance(std::uint32_t Milliseconds) { Now += Milliseconds; }

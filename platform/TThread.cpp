@@ -1,5 +1,7 @@
 #include "platform/TThread.h"
 
+#include "platform/Clock.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -7,10 +9,14 @@
 // One lock guards the suspension state of every thread object and the queue
 // of synchronised calls: there are few threads and every critical section is
 // a handful of assignments.
+//
+// The lock and the condition variables are never destroyed: the process may
+// exit (Qt exits when its X server goes away) while a thread still waits on
+// one, and destroying a condition variable that is waited on blocks for ever.
 namespace {
-std::mutex Lock;
-std::condition_variable MainWake;   // a call was queued, a thread parked or ended
-std::condition_variable ThreadWake; // a thread was resumed or its call has run
+std::mutex& Lock = *new std::mutex;
+std::condition_variable& MainWake = *new std::condition_variable;   // a call was queued, a thread parked or ended
+std::condition_variable& ThreadWake = *new std::condition_variable; // a thread was resumed or its call has run
 void (*SyncWakeup)() = nullptr;
 // The thread object whose Execute runs on this thread, if any.
 thread_local const TThread* CurrentThread = nullptr;
@@ -87,6 +93,7 @@ void TThread::Suspend()
     ++SuspendCount;
     if (!Started || Finished)
         return;
+    ThreadWake.notify_all(); // a thread in WaitForWake comes to its suspension point
     if (CurrentThread == this) {
         Guard.unlock();
         SuspensionPoint();
@@ -107,6 +114,7 @@ void TThread::Terminate()
 {
     std::lock_guard Guard(Lock);
     TerminateRequested = true;
+    ThreadWake.notify_all();
 }
 
 bool TThread::Terminated() const
@@ -115,15 +123,60 @@ bool TThread::Terminated() const
     return TerminateRequested;
 }
 
-void TThread::SuspensionPoint()
+bool TThread::SuspensionPoint()
 {
     std::unique_lock Guard(Lock);
     if (SuspendCount == 0)
-        return;
+        return false;
     Parked = true;
     MainWake.notify_all();
     ThreadWake.wait(Guard, [this] { return SuspendCount == 0; });
     Parked = false;
+    return true;
+}
+
+void TThread::Wake()
+{
+    {
+        std::lock_guard Guard(Lock);
+        WakeRequested = true;
+    }
+    ThreadWake.notify_all();
+}
+
+void TThread::ClearWake()
+{
+    std::lock_guard Guard(Lock);
+    WakeRequested = false;
+}
+
+bool TThread::WakePendingLocked() const { return WakeRequested || TerminateRequested || SuspendCount > 0; }
+
+// The thread's wake-ups as the clock's wait sees them; the clock decides how
+// long a deadline is.
+class TThreadWakeSource final : public TWakeSource {
+public:
+    explicit TThreadWakeSource(const TThread& Thread) : Thread(Thread) {}
+    bool Woken() override
+    {
+        std::lock_guard Guard(Lock);
+        return Thread.WakePendingLocked();
+    }
+    bool WaitForWake(std::uint32_t Milliseconds) override
+    {
+        std::unique_lock Guard(Lock);
+        return ThreadWake.wait_for(Guard, std::chrono::milliseconds(Milliseconds),
+                                   [this] { return Thread.WakePendingLocked(); });
+    }
+
+private:
+    const TThread& Thread;
+};
+
+std::uint32_t TThread::WaitForWake(std::uint32_t Deadline)
+{
+    TThreadWakeSource Source(*this);
+    return Clock().WaitUntil(Deadline, Source);
 }
 
 void TThread::Synchronize(TThreadMethod Method, void* Context)
@@ -204,6 +257,7 @@ void TThread::TerminateAndWait()
 {
     std::unique_lock Guard(Lock);
     TerminateRequested = true;
+    ThreadWake.notify_all(); // ends a WaitForWake
     if (SuspendCount > 0) {
         SuspendCount = 0;
         if (!Started)

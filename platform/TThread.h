@@ -6,6 +6,7 @@
 // The main thread serves synchronised calls in CheckSynchronize. A GUI
 // installs a wake-up (SetSynchronizeWakeup) that posts a queued event whose
 // handler calls CheckSynchronize; tests call CheckSynchronize themselves.
+#include <cstdint>
 #include <thread>
 
 class TThread {
@@ -27,6 +28,9 @@ public:
     bool Suspended() const;
     void Terminate();
     bool Terminated() const;
+    // Tells the thread that something it waits on has changed: ends a
+    // WaitForWake in progress, or the next one if none is.
+    void Wake();
 
     // Runs every queued synchronised call on the calling (main) thread. If none
     // is queued, waits up to TimeoutMs for one. Returns whether it ran any.
@@ -45,8 +49,14 @@ protected:
     // thread never suspends itself, so that waiting for its end always ends.
     void SynchronizeThenSuspend(TThreadMethod Method, void* Context);
     // The place between two turns of Execute's loop where a pending
-    // suspension takes effect.
-    void SuspensionPoint();
+    // suspension takes effect. True when the thread was suspended there.
+    bool SuspensionPoint();
+    // Waits until Wake, Terminate or a Suspend from outside, or until the
+    // clock's counter reaches Deadline, whichever comes first. Returns the
+    // counter at the end of the wait.
+    std::uint32_t WaitForWake(std::uint32_t Deadline);
+    // Forgets the wakes so far: the thread is about to look at everything anyway.
+    void ClearWake();
     // Terminates the thread, releases every suspension and waits for Execute
     // to return while serving its synchronised calls. The most derived class
     // calls it from its destructor, before its own members go away.
@@ -56,6 +66,8 @@ private:
     void StartLocked();
     void RunSynchronized(TThreadMethod Method, void* Context, bool SuspendAfter);
     void CountAsSuspendedLocked();
+    bool WakePendingLocked() const;
+    friend class TThreadWakeSource;
 
     std::thread Handle;
     int SuspendCount;
@@ -63,4 +75,5 @@ private:
     bool Parked = false;
     bool Finished = false;
     bool TerminateRequested = false;
+    bool WakeRequested = false;
 };

@@ -1,51 +1,197 @@
 #!/usr/bin/env bash
-# Measures the real program on a real X server while a level runs with no
-# input: the game's CPU, the X server's CPU and the game's resident memory
-# over 20 seconds, and how soon the window is mapped after start. Then the
-# same CPU figures for a program that only sleeps 1 ms in a loop, the floor
-# this design allows. Run from the top of the repository after a build:
+# The real program on real X servers (Xvfb), side by side with its peers
+# KDiamond and gweled (Debian's kdiamond and gweled packages, if installed):
+#   1. idle in a running level, all in the same window of time: CPU of every
+#      thread (from /proc's schedstat, in nanoseconds), wake-ups a second
+#      (context switches) of the whole program and of the game's engine
+#      thread, and each one's X server; with a program that only sleeps 1 ms
+#      in a loop as the floor the game's first design stood on;
+#   2. active play, again side by side: a clicker swapping every 300 ms;
+#   3. one after another: the time from a click's release to the first
+#      changed pixel of the board, 50 clicks (min / median / max).
+# Also how soon the game's window is mapped after start and its resident
+# memory. Each program gets its own X server and a fresh HOME; gweled plays
+# into a null ALSA device. Not a test: CI does not run it. From the top of the
+# repository after a build:
 #   bench/desktop/idle-cpu.sh [build-folder]
 set -euo pipefail
-build=${1:-build}
+
+if [[ -z "${IDLE_CPU_BUS:-}" ]] && command -v dbus-run-session >/dev/null 2>&1; then
+  IDLE_CPU_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+build=$(realpath "${1:-build}")
 game=$build/mainwindow/Brambooly
 floor=$build/bench/desktop/sleep_floor
 probe=$build/bench/desktop/map_time
+clicker=$build/bench/desktop/xclicker
 seconds=${SECONDS_TO_MEASURE:-20}
+clicks=${LATENCY_CLICKS:-50}
+kdiamond=$(command -v kdiamond || echo /usr/games/kdiamond)
+gweled=$(command -v gweled || echo /usr/games/gweled)
+peers=()
+[[ -x $kdiamond ]] && peers+=(kdiamond)
+[[ -x $gweled ]] && peers+=(gweled)
 
 source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
 
 work=$(mktemp -d)
-trap 'kill "${game_pid:-}" "${floor_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$game" "$work/Brambooly"
-start_private_x_server
+declare -A pid display xserver window
+started=()
+stop_all() {
+  local name
+  for name in "${started[@]}"; do kill "${pid[$name]}" "${xserver[$name]}" 2>/dev/null || true; done
+  for name in "${started[@]}"; do wait "${xserver[$name]}" 2>/dev/null || true; done
+  started=()
+}
+trap 'stop_all; rm -rf "$work"' EXIT
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }   # user + system clock ticks
-hz=$(getconf CLK_TCK)
-measure() {  # pid -> "game% xserver%" over $seconds
-  local a0 x0 a1 x1
-  a0=$(ticks "$1"); x0=$(ticks "$XVFB_PID")
-  sleep "$seconds"
-  a1=$(ticks "$1"); x1=$(ticks "$XVFB_PID")
-  awk -v a=$((a1 - a0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
-    'BEGIN { printf "%.2f %.2f\n", 100 * a / hz / s, 100 * x / hz / s }'
+# ---- where each program's board is, in window coordinates ----
+# centre of the first cell, pitch across and down, columns, rows; the board's area
+declare -A grid area pair
+grid[game]="34 80 35 35 8 8";          area[game]="15 61 283 283";  pair[game]="69 115 209 255"
+grid[kdiamond]="22 64 23.1 22.9 12 12"; area[kdiamond]="10 52 282 278"; pair[kdiamond]="68 110 206 248"
+grid[gweled]="24 51 48 48 8 8";        area[gweled]="0 27 384 384"; pair[gweled]="72 99 264 291"
+
+# ---- starting each program in a level, on an X server of its own ----
+on_own_display() {  # name: starts an X server for it
+  start_private_x_server
+  display[$1]=$DISPLAY
+  xserver[$1]=$XVFB_PID
+  started+=("$1")
+}
+fresh_home() { local home; home=$(mktemp -d -p "$work"); mkdir -p "$home/.runtime"; chmod 700 "$home/.runtime"; echo "$home"; }
+
+start_game() {
+  on_own_display game
+  read -r map_ms pid[game] < <(QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$probe" "$work/Brambooly")
+  window[game]=$(wait_for_main_window)
+  click_in "${window[game]}" "${PLAY_BUTTON[@]}"
+  click_in "${window[game]}" "${START_BUTTON[@]}"
+}
+start_floor() {
+  on_own_display floor
+  "$floor" & pid[floor]=$!
+}
+start_kdiamond() {  # a timed game starts with the window
+  on_own_display kdiamond
+  local home; home=$(fresh_home)
+  HOME=$home XDG_RUNTIME_DIR=$home/.runtime "$kdiamond" >/dev/null 2>&1 & pid[kdiamond]=$!
+  window[kdiamond]=$(xdotool search --sync --onlyvisible --name '^KDiamond$' | head -n 1)
+  sleep 2
+}
+start_gweled() {  # the timed game, chosen on the welcome screen
+  on_own_display gweled
+  local home; home=$(fresh_home)
+  printf 'pcm.!default { type null }\n' >"$home/.asoundrc"
+  HOME=$home XDG_RUNTIME_DIR=$home/.runtime "$gweled" >/dev/null 2>&1 & pid[gweled]=$!
+  window[gweled]=$(xdotool search --sync --onlyvisible --name '^Gweled$' | head -n 1)
+  sleep 1
+  click_in "${window[gweled]}" 51 252
+  sleep 1
+}
+mouse_away() { DISPLAY=${display[$1]} xdotool mousemove 1200 1000; }  # nothing but the clock changes
+
+# ---- what a program has used so far ----
+cpu_ns() {  # pid: nanoseconds on a CPU, every thread alive
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
+}
+switches() {  # /proc/PID[/task/TID]: voluntary context switches, one for every wake-up from a sleep
+  awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }' "$1"/status 2>/dev/null || echo 0
+}
+thread_switches() {  # pid: of every thread
+  local sum=0 task
+  for task in /proc/"$1"/task/*; do sum=$((sum + $(switches "$task"))); done
+  echo "$sum"
+}
+engine_task() {  # the game's engine thread: the one std::thread, named after the program
+  local task
+  for task in /proc/"${pid[game]}"/task/*; do
+    [[ ${task##*/} != "${pid[game]}" && $(cat "$task/comm") == Brambooly ]] && { echo "$task"; return; }
+  done
 }
 
-read -r map_ms game_pid < <(QT_QPA_PLATFORM=xcb "$probe" "$work/Brambooly")
-window=$(wait_for_main_window)
-click_in "$window" "${PLAY_BUTTON[@]}"
-click_in "$window" "${START_BUTTON[@]}"
-xdotool mousemove 1000 1000   # off the window: nothing but the clock changes
-read -r game_cpu game_x < <(measure "$game_pid")
-rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$game_pid/status")
-kill "$game_pid"
+declare -A cpu0 cpu1 x0 x1 sw0 sw1
+sample() {  # into the arrays named by $1 (0 or 1)
+  local name
+  for name in "${started[@]}"; do
+    eval "cpu$1[\$name]=\$(cpu_ns \${pid[\$name]})"
+    eval "x$1[\$name]=\$(cpu_ns \${xserver[\$name]})"
+    eval "sw$1[\$name]=\$(thread_switches \${pid[\$name]})"
+  done
+  [[ -n ${engine:-} ]] && eval "engine$1=\$(switches \$engine)"
+  return 0
+}
+measure_window() {  # all programs started, over the same $seconds
+  sample 0
+  sleep "$seconds"
+  sample 1
+}
+percent() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / (s * 1e9) }'; }
+per_second() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.1f", (b - a) / s }'; }
 
-"$floor" &
-floor_pid=$!
-read -r floor_cpu floor_x < <(measure "$floor_pid")
+declare -A idle_cpu idle_x idle_wake active_cpu active_x latency
+programs=(game floor "${peers[@]}")
 
-printf 'window mapped after start     %6d ms   (target <= 150)\n' "$map_ms"
-printf 'idle game CPU                 %6.2f %%\n' "$game_cpu"
-printf 'X server CPU during the game  %6.2f %%\n' "$game_x"
-printf 'game resident memory          %6.1f MB  (target < 35)\n' "$(awk -v k="$rss_kb" 'BEGIN{print k/1024}')"
-printf 'floor: 1 ms sleep loop CPU    %6.2f %%   (X server %.2f %%)\n' "$floor_cpu" "$floor_x"
-printf 'game / floor                  %6.2f     (target <= 1.5)\n' "$(awk -v g="$game_cpu" -v f="$floor_cpu" 'BEGIN{ if (f > 0) print g/f; else print 0 }')"
+# 1. idle, side by side
+start_game
+engine=$(engine_task)
+for name in floor "${peers[@]}"; do "start_$name"; done
+for name in game "${peers[@]}"; do mouse_away "$name"; done
+sleep 1
+measure_window
+for name in "${programs[@]}"; do
+  idle_cpu[$name]=$(percent "${cpu0[$name]}" "${cpu1[$name]}")
+  idle_x[$name]=$(percent "${x0[$name]}" "${x1[$name]}")
+  idle_wake[$name]=$(per_second "${sw0[$name]}" "${sw1[$name]}")
+done
+engine_wake=$(per_second "$engine0" "$engine1")
+rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/${pid[game]}/status")
+stop_all
+engine=
+
+# 2. active play, side by side
+players=(game "${peers[@]}")
+for name in "${players[@]}"; do "start_$name"; done
+sample 0
+clickers=()
+for name in "${players[@]}"; do
+  DISPLAY=${display[$name]} "$clicker" play "${window[$name]}" "$seconds" 300 ${grid[$name]} &
+  clickers+=($!)
+done
+wait "${clickers[@]}"
+sample 1
+for name in "${players[@]}"; do
+  active_cpu[$name]=$(percent "${cpu0[$name]}" "${cpu1[$name]}")
+  active_x[$name]=$(percent "${x0[$name]}" "${x1[$name]}")
+done
+stop_all
+
+# 3. click to first changed pixel, one program at a time
+for name in "${players[@]}"; do
+  "start_$name"
+  latency[$name]=$(DISPLAY=${display[$name]} "$clicker" latency "${window[$name]}" "$clicks" ${pair[$name]} ${area[$name]} || true)
+  stop_all
+done
+
+# ---- the figures ----
+printf 'window mapped after start           %8d ms   (target <= 150)\n' "$map_ms"
+printf 'game resident memory                %8.1f MB  (target < 35)\n' "$(awk -v k="$rss_kb" 'BEGIN{print k/1024}')"
+printf '\nidle in a level, %d s side by side:   CPU %%   wake-ups/s   its X server CPU %%\n' "$seconds"
+for name in "${programs[@]}"; do
+  printf '  %-12s %22s %12s %18s\n' "$name" "${idle_cpu[$name]}" "${idle_wake[$name]}" "${idle_x[$name]}"
+done
+printf '  %-12s %35s   (target <= 5)\n' "game engine thread" "$engine_wake"
+printf '\nactive play, a swap every 300 ms:     CPU %%   its X server CPU %%\n'
+for name in "${players[@]}"; do
+  printf '  %-12s %22s %18s\n' "$name" "${active_cpu[$name]}" "${active_x[$name]}"
+done
+printf '\nclick release to first changed pixel, %d clicks: min median max (ms), no change seen\n' "$clicks"
+for name in "${players[@]}"; do
+  printf '  %-12s %s\n' "$name" "${latency[$name]}"
+done
+if [[ -n ${idle_cpu[kdiamond]:-} ]]; then
+  printf '\ngame idle / KDiamond idle            %8s     (target <= 0.1)\n' \
+    "$(awk -v g="${idle_cpu[game]}" -v k="${idle_cpu[kdiamond]}" 'BEGIN{ if (k > 0) printf "%.3f", g/k; else print "-" }')"
+fi

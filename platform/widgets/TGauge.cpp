@@ -1,8 +1,19 @@
 #include "platform/widgets/TGauge.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/GaugeMath.h"
+
+namespace {
+
+constexpr int FrameWidth = 1;
+
+QString PercentText(int Percent) { return QString::number(Percent) + QLatin1Char('%'); }
+
+} // namespace
 
 TGauge::TGauge(QWidget* Parent) : QWidget(Parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
@@ -33,29 +44,119 @@ void TGauge::SetProgress(int Value)
 
 void TGauge::Changed(int OldPercent)
 {
-    if (PercentDone() != OldPercent)
-        update();
+    const int Now = PercentDone();
+    if (Now != OldPercent)
+        update(ChangedArea(OldPercent, Now));
 }
 
-void TGauge::paintEvent(QPaintEvent*)
+QRect TGauge::Inside() const { return rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth); }
+
+QRect TGauge::BarRect(int Percent) const
+{
+    const QRect In = Inside();
+    return {In.left(), In.top(), In.width() * Percent / 100, In.height()};
+}
+
+const QRect& TGauge::TextBox(int Percent) const
+{
+    TText& Text = Texts[static_cast<std::size_t>(Percent)];
+    if (!Text.Placed) {
+        // Antialiased edges may reach a pixel beyond the glyphs' bounds.
+        const QRect Glyphs = QFontMetrics(font()).boundingRect(Inside(), Qt::AlignCenter, PercentText(Percent));
+        Text.Box = Glyphs.adjusted(-1, -1, 1, 1) & Inside();
+        Text.Placed = true;
+    }
+    return Text.Box;
+}
+
+QRegion TGauge::ChangedArea(int OldPercent, int NewPercent) const
+{
+    const QRect OldBar = BarRect(OldPercent);
+    const QRect NewBar = BarRect(NewPercent);
+    const int From = qMin(OldBar.right(), NewBar.right()) + 1;
+    const int To = qMax(OldBar.right(), NewBar.right());
+    QRegion Area(QRect(From, OldBar.top(), To - From + 1, OldBar.height()));
+    return Area.united(TextBox(OldPercent)).united(TextBox(NewPercent));
+}
+
+const TGauge::TText& TGauge::TextFor(int Percent)
+{
+    TText& Text = Texts[static_cast<std::size_t>(Percent)];
+    const qreal Ratio = devicePixelRatioF();
+    if (Text.DevicePixelRatio == Ratio)
+        return Text;
+    TextBox(Percent);
+    Text.DevicePixelRatio = Ratio;
+    // Drawn where it stands in the gauge, so that every glyph lands on the
+    // same device pixels as if it were drawn on the gauge itself.
+    const auto Render = [&](const QColor& Ink, const QColor& Paper) {
+        QImage Image(Text.Box.size() * Ratio, QImage::Format_RGB32);
+        Image.setDevicePixelRatio(Ratio);
+        Image.fill(Paper);
+        QPainter Painter(&Image);
+        Painter.setFont(font());
+        Painter.setPen(Ink);
+        Painter.drawText(Inside().translated(-Text.Box.topLeft()), Qt::AlignCenter, PercentText(Percent));
+        return Image;
+    };
+    // White over the black bar and black over the white rest, so the text
+    // reads wherever the bar's edge falls.
+    Text.OverBar = Render(Qt::white, Qt::black);
+    Text.OverRest = Render(Qt::black, Qt::white);
+    return Text;
+}
+
+void TGauge::ForgetTexts() { Texts.fill(TText()); }
+
+void TGauge::changeEvent(QEvent* Event)
+{
+    if (Event->type() == QEvent::FontChange)
+        ForgetTexts();
+    QWidget::changeEvent(Event);
+}
+
+void TGauge::resizeEvent(QResizeEvent* Event)
+{
+    ForgetTexts();
+    QWidget::resizeEvent(Event);
+}
+
+void TGauge::DrawFrame(QPainter& Painter) const
+{
+    // Filled, not stroked: a filled logical pixel covers every device pixel
+    // under it at any scale, where a one-pixel pen would cover only some.
+    const QRect R = rect();
+    Painter.fillRect(R.left(), R.top(), R.width(), FrameWidth, Qt::black);
+    Painter.fillRect(R.left(), R.bottom() + 1 - FrameWidth, R.width(), FrameWidth, Qt::black);
+    Painter.fillRect(R.left(), R.top(), FrameWidth, R.height(), Qt::black);
+    Painter.fillRect(R.right() + 1 - FrameWidth, R.top(), FrameWidth, R.height(), Qt::black);
+}
+
+void TGauge::DrawText(QPainter& Painter, const TText& Shown, const QRect& Part, const QImage& Image) const
+{
+    const QRect Target = Part & Shown.Box;
+    if (Target.isEmpty())
+        return;
+    const qreal Ratio = Shown.DevicePixelRatio;
+    const QRectF Source(QPointF(Target.topLeft() - Shown.Box.topLeft()) * Ratio, QSizeF(Target.size()) * Ratio);
+    Painter.drawImage(QRectF(Target), Image, Source);
+}
+
+void TGauge::paintEvent(QPaintEvent* Event)
 {
     QPainter Painter(this);
-    const QRect Inside = rect().adjusted(1, 1, -1, -1);
-    Painter.setPen(Qt::black);
-    Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect Dirty = Event->rect();
+    if (!Inside().contains(Dirty))
+        DrawFrame(Painter);
     const int Percent = PercentDone();
-    const QRect Bar(Inside.left(), Inside.top(), Inside.width() * Percent / 100, Inside.height());
-    const QRect Rest(Bar.right() + 1, Inside.top(), Inside.width() - Bar.width(), Inside.height());
-    Painter.fillRect(Bar, Qt::black);
-    Painter.fillRect(Rest, Qt::white);
-    // The text is white over the bar and black over the rest, so it reads
-    // wherever the bar's edge falls.
-    const QString Text = QString::number(Percent) + QLatin1Char('%');
-    Painter.setFont(font());
-    Painter.setClipRect(Bar);
-    Painter.setPen(Qt::white);
-    Painter.drawText(Inside, Qt::AlignCenter, Text);
-    Painter.setClipRect(Rest);
-    Painter.setPen(Qt::black);
-    Painter.drawText(Inside, Qt::AlignCenter, Text);
+    const QRect Bar = BarRect(Percent);
+    const QRect In = Inside();
+    const QRect Rest(Bar.right() + 1, In.top(), In.width() - Bar.width(), In.height());
+    Painter.fillRect(Bar & Dirty, Qt::black);
+    Painter.fillRect(Rest & Dirty, Qt::white);
+    const TText& Shown = TextFor(Percent);
+    if (!Shown.Box.intersects(Dirty))
+        return;
+    DrawText(Painter, Shown, Bar & Dirty, Shown.OverBar);
+    DrawText(Painter, Shown, Rest & Dirty, Shown.OverRest);
 }

@@ -2,7 +2,12 @@
 // A horizontal progress gauge: a bar in the fore colour on the back colour
 // inside a one-pixel frame, with the percentage written across it. The
 // progress is kept within Min..Max, and the gauge repaints only when the
-// percentage it shows changes.
+// percentage it shows changes, and then only what changed: the strip between
+// the old and the new end of the bar, and the text.
+#include <array>
+
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 class TGauge : public QWidget {
@@ -22,13 +27,37 @@ public:
     void SetProgress(int Value);
     int PercentDone() const;
 
+    // What looks different between the gauge at OldPercent and at NewPercent.
+    QRegion ChangedArea(int OldPercent, int NewPercent) const;
+
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    // A percentage's text: where it stands, and how it looks over the bar
+    // and over the rest, rendered on those colours the first time it is
+    // shown (again only for a new font, size or resolution).
+    struct TText {
+        bool Placed = false;
+        QRect Box;
+        qreal DevicePixelRatio = 0;
+        QImage OverBar;
+        QImage OverRest;
+    };
+
     void Changed(int OldPercent);
+    QRect Inside() const;
+    QRect BarRect(int Percent) const;
+    const QRect& TextBox(int Percent) const;
+    const TText& TextFor(int Percent);
+    void ForgetTexts();
+    void DrawFrame(QPainter& Painter) const;
+    void DrawText(QPainter& Painter, const TText& Text, const QRect& Part, const QImage& Image) const;
 
     int Min = 0;
     int Max = 100;
     int Current = 0;
+    mutable std::array<TText, 101> Texts; // by percentage
 };

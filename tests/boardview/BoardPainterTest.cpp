@@ -349,3 +349,40 @@ TEST(BoardInput, ReleasePointGivesTheCellRowFirst)
 }
 
 } // namespace
+
+TEST_F(BoardPainterTest, RecomposesOnlyWhenTheBoardOrTheBufferChanged)
+{
+    TGameState State = StateOf(EmptyBoard);
+    State.Cells[2][3] = 5;
+    ASSERT_TRUE(Painter.Paint(BackBuffer, State));
+    const qint64 Composed = BackBuffer.cacheKey();
+
+    // The figures and the gauge are not the board's.
+    State.TimeLeft -= 600;
+    State.Score += 350;
+    State.Collected[5] = 3;
+    EXPECT_FALSE(Painter.Paint(BackBuffer, State));
+    EXPECT_EQ(BackBuffer.cacheKey(), Composed) << "the board's pixels were not touched";
+
+    const struct {
+        const char* What;
+        void (*Change)(TGameState& State);
+    } Changes[] = {
+        {"a cell", [](TGameState& S) { S.Cells[0][0] = 1; }},
+        {"a mark", [](TGameState& S) { S.Marks[0][0] = cmMatched; }},
+        {"the selection", [](TGameState& S) { S.Selected = {0, 0}; }},
+        {"the banner", [](TGameState& S) { S.Chain = 1; }},
+    };
+    for (const auto& Change : Changes) {
+        Change.Change(State);
+        EXPECT_TRUE(Painter.Paint(BackBuffer, State)) << Change.What;
+        EXPECT_FALSE(Painter.Paint(BackBuffer, State)) << Change.What;
+    }
+
+    // Anything else drawn into the buffer is painted over.
+    QPainter(&BackBuffer).fillRect(0, 0, 10, 10, Qt::green);
+    EXPECT_TRUE(Painter.Paint(BackBuffer, State));
+    EXPECT_EQ(BackBuffer.pixel(1, 1), White);
+    QImage Other(BackBuffer.size(), QImage::Format_RGB32);
+    EXPECT_TRUE(Painter.Paint(Other, State)) << "another buffer";
+}

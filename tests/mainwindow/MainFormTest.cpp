@@ -239,6 +239,45 @@ TEST_F(MainFormTest, RightClickShowsTheHintAndKeepsTheSelection)
     EXPECT_EQ(State().Selected, (TCell{5, 5}));
 }
 
+namespace {
+
+// Counts the paint events a widget receives.
+class TPaintCounter final : public QObject {
+public:
+    explicit TPaintCounter(QWidget* Watched) { Watched->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        Count += Event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(MainFormTest, AFrameInWhichOnlyTheGaugeChangesLeavesTheBoardAlone)
+{
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    Start();
+    QCoreApplication::processEvents(); // the board uncovered by the title panel
+    TPaintCounter BoardPaints(Ui().BoxGame);
+    const qint64 Board = Form->ComposedBoard().cacheKey();
+    Step(); // 1 ms: the gauge falls to 99 %
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Ui().GaugeTimer->PercentDone(), 99);
+    EXPECT_EQ(Form->ComposedBoard().cacheKey(), Board) << "the board was composed again";
+    EXPECT_EQ(BoardPaints.Count, 0) << "the board was copied to the screen again";
+
+    ClickCell(0, 1);
+    Step();
+    QCoreApplication::processEvents();
+    EXPECT_NE(Form->ComposedBoard().cacheKey(), Board);
+    EXPECT_EQ(BoardPaints.Count, 1) << "a selection is the board's";
+}
+
 TEST_F(MainFormTest, TheSelectedCellShowsTheDarkRedSquareAtTheNextRepaint)
 {
     Open();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -354,4 +355,36 @@ TEST(SynchronizeThenSuspend, TerminatedDuringTheLastCallEndsWhenDestroyed)
     }
     EXPECT_TRUE(Record.Read([](TRecord& R) { return R.ExecuteReturned; }));
     EXPECT_EQ(Record.Read([](TRecord& R) { return R.FirstCalls; }), 1);
+}
+
+namespace {
+
+// Asks for one synchronised call that nobody serves.
+class TWaitingThread final : public TThread {
+public:
+    TWaitingThread() : TThread(true) {}
+    ~TWaitingThread() override { TerminateAndWait(); }
+
+protected:
+    void Execute() override
+    {
+        Synchronize([](void*) {}, nullptr);
+    }
+};
+
+} // namespace
+
+// Qt exits the process this way when its X server goes away, with the engine
+// waiting for its repaint: the exit must not wait for that thread.
+TEST(ThreadLayerDeathTest, ExitWhileAThreadWaitsForItsCallEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TQueuedCalls Queued;
+            auto* Waiting = new TWaitingThread; // never freed: the process ends with it waiting
+            Waiting->Resume();
+            std::exit(Queued.WaitUntilQueued(1) ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

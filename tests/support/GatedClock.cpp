@@ -27,6 +27,20 @@ void TGatedClock::Sleep(std::uint32_t Milliseconds)
     ++Returned;
 }
 
+std::uint32_t TGatedClock::WaitUntil(std::uint32_t Deadline, TWakeSource& Source)
+{
+    // Held like the 1-ms sleep of an idle turn, so that a test steps idle
+    // turns as before; a click made while held ends the wait there.
+    if (!Source.Woken())
+        Sleep(1);
+    const bool Woken = Source.Woken();
+    std::lock_guard Guard(Lock);
+    if (!Woken && !TickReached(Now, Deadline))
+        Now = Deadline;
+    ReadSinceSleep = false;
+    return Now;
+}
+
 void TGatedClock::Hold()
 {
     std::lock_guard Guard(Lock);

@@ -1,7 +1,10 @@
 #pragma once
 // A virtual clock the test holds the engine with: every Sleep advances the
 // time at once and then waits until the test allows another turn. A test
-// thereby steps the engine one sleep at a time, or lets it run freely.
+// thereby steps the engine one sleep at a time, or lets it run freely. A wait
+// with a deadline is held as one sleep of a millisecond; if nobody woke the
+// engine by then it jumps to its deadline: it stands for turns in which
+// nothing changes.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -13,6 +16,7 @@ class TGatedClock final : public TClock {
 public:
     std::uint32_t GetTickCount() override;
     void Sleep(std::uint32_t Milliseconds) override;
+    std::uint32_t WaitUntil(std::uint32_t Deadline, TWakeSource& Source) override;
 
     // No further sleep returns until Allow or Open.
     void Hold();

@@ -1,0 +1,124 @@
+// The time gauge by its device pixels, at the scale factor the run sets
+// (QT_SCALE_FACTOR 1, 2 and 3): it paints every pixel it claims, and a repaint
+// of only the area it reports changed lands the same pixels as a full paint.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/widgets/TGauge.h"
+
+namespace {
+
+const QColor Unpainted(255, 0, 255);
+
+// "same" or where two images of one size first differ, for failure messages.
+std::string FirstDifference(const QImage& A, const QImage& B)
+{
+    for (int Y = 0; Y < A.height(); ++Y)
+        for (int X = 0; X < A.width(); ++X)
+            if (A.pixel(X, Y) != B.pixel(X, Y))
+                return "device pixel " + std::to_string(X) + "," + std::to_string(Y) + ": " +
+                       QColor(A.pixel(X, Y)).name().toStdString() + " vs " + QColor(B.pixel(X, Y)).name().toStdString();
+    return "same";
+}
+
+class GaugePixels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFont Font(QStringLiteral("Century Gothic"));
+        Font.setPixelSize(13);
+        Gauge.setFont(Font);
+        Gauge.resize(209, 13);
+        Gauge.SetMaxValue(60000);
+    }
+
+    qreal Ratio() const { return Gauge.devicePixelRatioF(); }
+
+    QImage Blank() const
+    {
+        QImage Image(Gauge.size() * Ratio(), QImage::Format_RGB32);
+        Image.setDevicePixelRatio(Ratio());
+        Image.fill(Unpainted);
+        return Image;
+    }
+
+    void PaintInto(QImage& Image, const QRegion& Area)
+    {
+        // render() puts the area's top-left corner at the offset it is given.
+        Gauge.render(&Image, Area.boundingRect().topLeft(), Area, QWidget::RenderFlags());
+    }
+
+    QImage Painted(int Progress)
+    {
+        Gauge.SetProgress(Progress);
+        QImage Image = Blank();
+        PaintInto(Image, QRegion(Gauge.rect()));
+        return Image;
+    }
+
+    TGauge Gauge;
+};
+
+} // namespace
+
+TEST_F(GaugePixels, PaintsEveryDevicePixelWithTheFrameAllRound)
+{
+    ASSERT_EQ(Ratio(), qEnvironmentVariableIntValue("QT_SCALE_FACTOR") > 0 ? qEnvironmentVariableIntValue("QT_SCALE_FACTOR") : 1);
+    for (const int Progress : {0, 1, 30000, 59999, 60000}) {
+        const QImage Image = Painted(Progress);
+        const int Width = Image.width();
+        const int Height = Image.height();
+        const int Frame = static_cast<int>(Ratio()); // one logical pixel
+        for (int Y = 0; Y < Height; ++Y)
+            for (int X = 0; X < Width; ++X) {
+                const std::string Pixel = Image.pixelColor(X, Y).name().toStdString();
+                ASSERT_NE(Pixel, Unpainted.name().toStdString()) << "progress " << Progress << ": device pixel " << X << "," << Y;
+                const bool OnFrame = X < Frame || Y < Frame || X >= Width - Frame || Y >= Height - Frame;
+                if (OnFrame) {
+                    ASSERT_EQ(Pixel, "#000000") << "progress " << Progress << ": frame at " << X << "," << Y;
+                }
+            }
+        // Beside the text: the bar is black, the rest white, at the bar's end.
+        const int Inside = 207;
+        const int BarEnd = Inside * Gauge.PercentDone() / 100; // logical columns of bar
+        const int MidY = Height / 2;
+        if (BarEnd > 0) {
+            EXPECT_EQ(Image.pixelColor(Frame, MidY), QColor(Qt::black)) << Progress;
+        }
+        if (BarEnd < Inside) {
+            EXPECT_EQ(Image.pixelColor(Width - Frame - 1, MidY), QColor(Qt::white)) << Progress;
+        }
+    }
+}
+
+TEST_F(GaugePixels, RepaintingTheChangedAreaLandsTheSamePixelsAsAFullPaint)
+{
+    const std::pair<int, int> Steps[] = {
+        {60000, 59999}, {30000, 29400}, {59999, 0}, {0, 60000}, {34800, 35400}, {6000, 5999}, {600, 599},
+    };
+    for (const auto& [From, To] : Steps) {
+        QImage Image = Painted(From);
+        const int Before = Gauge.PercentDone();
+        Gauge.SetProgress(To);
+        const QRegion Changed = Gauge.ChangedArea(Before, Gauge.PercentDone());
+        PaintInto(Image, Changed);
+        EXPECT_EQ(FirstDifference(Image, Painted(To)), "same") << From << " -> " << To;
+    }
+}
+
+TEST_F(GaugePixels, OneStepRepaintsOnlyTheBarsEndAndTheText)
+{
+    Gauge.SetProgress(60000);
+    const QRegion Changed = Gauge.ChangedArea(100, 99);
+    const QRect Bounds = Changed.boundingRect();
+    EXPECT_GT(Bounds.left(), 1) << "the start of the bar stays as it is";
+    int Area = 0;
+    for (const QRect& Part : Changed)
+        Area += Part.width() * Part.height();
+    EXPECT_LT(Area * 4, Gauge.width() * Gauge.height()) << "a strip and the text, not the gauge";
+    EXPECT_TRUE(Changed.contains(QPoint(206, 6))) << "the column the bar gave up";
+}
