@@ -1,19 +1,37 @@
 #include "boardview/BoardPainter.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include "boardview/GameImages.h"
+#include "boardview/ImageList.h"
+#include "boardview/OutlinedText.h"
 #include "boardview/SquareGrid.h"
 
-TBoardPainter::TBoardPainter(const TSquareGrid& Grid, const TImageList& ListIcon,
-                             const TImageList& ListIcon2)
-    : Grid(Grid), Tiles(Grid, ListIcon, ListIcon2)
+namespace {
+constexpr TColor Background = clWhite;
+constexpr TColor SelectionFrame = clBlack;
+constexpr TColor SelectionFill = clMaroon;
+
+// The selection square over a cell: a one-pixel black frame just inside R,
+// filled with dark red.
+void DrawSelection(QPainter& DC, const TRect& R)
+{
+    const QRect Square(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+    DC.fillRect(Square, ToQColor(SelectionFrame));
+    DC.fillRect(Square.adjusted(1, 1, -1, -1), ToQColor(SelectionFill));
+}
+
+} // namespace
+
+TBoardPainter::TBoardPainter(const TSquareGrid& Grid, const TImageList& ListIcon, const TImageList& ListIcon2)
+    : Grid(Grid), ListIcon(ListIcon), ListIcon2(ListIcon2)
 {
 }
 
 void TBoardPainter::SetBannerFont(const QFont& Font)
 {
-    Banners.SetFont(Font);
+    BannerFont = Font;
     Composed.reset();
 }
 
@@ -21,24 +39,30 @@ TRect TBoardPainter::BoardRect() const { return {0, 0, Grid.Width(), Grid.Height
 
 bool TBoardPainter::Paint(QImage& BackBuffer, const TGameState& State)
 {
-    Tiles.Prepare(BackBuffer);
-    const TBoardKey Key = BoardKeyOf(State);
-    if (Composed == Key && ComposedInto == BackBuffer.cacheKey() && ComposedFrom == Tiles.EmptyBoard().cacheKey())
+    const TBoardKey Board = BoardKeyOf(State);
+    const TGridLook Look{Grid.CellSize(), Grid.LineWidth(), Grid.PenColor()};
+    if (Composed == TComposed{Board, Look, BackBuffer.cacheKey()})
         return false;
     {
         QPainter DC(&BackBuffer);
-        // Everything but the banner is opaque and replaces what lies below.
-        DC.setCompositionMode(QPainter::CompositionMode_Source);
-        DC.drawImage(0, 0, Tiles.EmptyBoard());
-        DrawCells(DC, State);
-        DC.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (Key.Banner != NoBanner)
-            Banners.Draw(DC, BackBuffer, BoardRect(), Key.Banner, BannerText(Key.Banner));
+        Compose(DC, State, Board.Banner);
     }
-    Composed = Key;
-    ComposedInto = BackBuffer.cacheKey();
-    ComposedFrom = Tiles.EmptyBoard().cacheKey();
+    Composed = TComposed{Board, Look, BackBuffer.cacheKey()};
     return true;
+}
+
+void TBoardPainter::Compose(QPainter& DC, const TGameState& State, std::int32_t Banner) const
+{
+    const TRect Board = BoardRect();
+    const QRect Area(Board.Left, Board.Top, Board.Right - Board.Left, Board.Bottom - Board.Top);
+    // The vertical grid lines run a pixel past the board's bottom; the rest
+    // of the buffer is not the board's.
+    DC.setClipRect(Area);
+    DC.fillRect(Area, ToQColor(Background));
+    Grid.DrawGrid(DC, 0, 0);
+    DrawCells(DC, State);
+    DC.setFont(BannerFont);
+    DrawOutlinedText(DC, Board, BannerText(Banner));
 }
 
 void TBoardPainter::DrawCells(QPainter& DC, const TGameState& State) const
@@ -47,21 +71,27 @@ void TBoardPainter::DrawCells(QPainter& DC, const TGameState& State) const
     for (std::int32_t Col = 0; Col < Grid.ColCount(); ++Col)
         for (std::int32_t Row = 0; Row < Grid.RowCount(); ++Row) {
             const TRect R = Grid.CellRect(Col, Row);
-            const bool Selected = State.Selected.Col == Col && State.Selected.Row == Row;
-            DC.drawImage(R.Left, R.Top, CellTile(State.Cells[Row][Col], State.Marks[Row][Col], Selected));
+            if (State.Selected == TCell{Row, Col})
+                DrawSelection(DC, R);
+            DrawCellPicture(DC, R, State.Cells[Row][Col], State.Marks[Row][Col]);
         }
 }
 
-const QImage& TBoardPainter::CellTile(std::int32_t Kind, TCellMark Mark, bool Selected) const
+// Drawn through its transparency, so the background or the selection square
+// shows around the animal.
+void TBoardPainter::DrawCellPicture(QPainter& DC, const TRect& R, std::int32_t Kind, TCellMark Mark) const
 {
     switch (Mark) {
     case cmNormal:
-        return Tiles.Animal(Kind, Selected);
+        ListIcon.Draw(DC, R.Left, R.Top, Kind);
+        break;
     case cmMatched:
     case cmSwept:
-        return Tiles.Animal(Kind + TGameImages::ExcitedOffset, Selected);
+        ListIcon.Draw(DC, R.Left, R.Top, Kind + TGameImages::ExcitedOffset);
+        break;
     default:
-        return Tiles.Burst(TGameImages::BurstIndex, Selected);
+        ListIcon2.Draw(DC, R.Left, R.Top, TGameImages::BurstIndex);
+        break;
     }
 }
 

@@ -4,20 +4,20 @@
 // and the banner of a chain or of a board without moves. Copying the buffer
 // to the screen is the window's.
 //
-// It runs on every visible change, so a frame only copies what is prepared
-// once: the empty board, every cell picture on its background, every banner.
-// Only the board area, Grid.Width() x Grid.Height() from (0, 0), is written.
+// Only the board area, Grid.Width() x Grid.Height() from (0, 0), is written,
+// at the buffer's device pixel ratio: the lines, the selection and the
+// banner come out sharp on a dense screen, and the pixel art is enlarged
+// pixel by pixel.
 #include <cstdint>
 #include <optional>
 
+#include <QFont>
 #include <QString>
 
-#include "boardview/BannerCache.h"
-#include "boardview/CellTiles.h"
 #include "boardview/GridTypes.h"
+#include "boardview/TColor.h"
 #include "engine/VertialField.h"
 
-class QFont;
 class QImage;
 class QPainter;
 class TImageList;
@@ -40,17 +40,29 @@ public:
     TRect BoardRect() const;
 
 private:
+    // What a composed board depends on besides the state.
+    struct TGridLook {
+        std::int32_t CellSize;
+        std::int32_t LineWidth;
+        TColor PenColor;
+        friend bool operator==(const TGridLook&, const TGridLook&) = default;
+    };
+    struct TComposed {
+        TBoardKey Board;
+        TGridLook Look;
+        qint64 Buffer; // the buffer's cache key, which changes whenever it is written
+        friend bool operator==(const TComposed&, const TComposed&) = default;
+    };
+
+    void Compose(QPainter& DC, const TGameState& State, std::int32_t Banner) const;
     void DrawCells(QPainter& DC, const TGameState& State) const;
-    const QImage& CellTile(std::int32_t Kind, TCellMark Mark, bool Selected) const;
+    void DrawCellPicture(QPainter& DC, const TRect& R, std::int32_t Kind, TCellMark Mark) const;
 
     const TSquareGrid& Grid;
-    TCellTiles Tiles;
-    TBannerCache Banners;
-    // The board last composed, and the buffer and tiles it went into, by
-    // their cache keys (which change whenever an image is written).
-    std::optional<TBoardKey> Composed;
-    qint64 ComposedInto = 0;
-    qint64 ComposedFrom = 0;
+    const TImageList& ListIcon;
+    const TImageList& ListIcon2;
+    QFont BannerFont;
+    std::optional<TComposed> Composed;
 };
 
 // The board's grid as the game shows it: white lines 3 pixels wide around

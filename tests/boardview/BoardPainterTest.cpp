@@ -1,7 +1,5 @@
 // The board composition: background, selection, one picture per cell by
 // mark and kind, and the banners.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -19,12 +17,6 @@ const QRgb White = qRgb(255, 255, 255);
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb Maroon = qRgb(128, 0, 0);
 const QRgb Untouched = qRgb(0, 90, 40);
-
-bool Near(QRgb A, QRgb B, int Tolerance)
-{
-    return std::abs(qRed(A) - qRed(B)) <= Tolerance && std::abs(qGreen(A) - qGreen(B)) <= Tolerance &&
-           std::abs(qBlue(A) - qBlue(B)) <= Tolerance;
-}
 
 const TGameImages& Images()
 {
@@ -292,17 +284,7 @@ TEST_F(BoardPainterTest, BannerIsDrawnOverTheCellsAsIfDrawnDirectly)
             DC.setFont(BannerFont());
             DrawOutlinedText(DC, {0, 0, 283, 283}, BannerText(BannerCode(State)));
         }
-        // Text edges over opaque pixels are blended with gamma correction;
-        // the cached banner reproduces that exactly over white and black and
-        // within a few levels over the animals' colours.
-        int Differing = 0;
-        for (int Y = 0; Y < 283; ++Y)
-            for (int X = 0; X < 283; ++X) {
-                const QRgb Under = WithoutBanner.pixel(X, Y);
-                const int Tolerance = Under == White || Under == Black ? 2 : 24;
-                Differing += !Near(WithBanner.pixel(X, Y), Expected.pixel(X, Y), Tolerance);
-            }
-        EXPECT_EQ(Differing, 0);
+        EXPECT_EQ(WithBanner, Expected);
         EXPECT_NE(WithBanner, WithoutBanner);
     }
 }
