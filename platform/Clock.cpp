@@ -58,8 +58,13 @@ void TVirtualClock::Sleep(std::uint32_t Milliseconds)
 
 std::uint32_t TVirtualClock::WaitUntil(std::uint32_t Deadline, TWakeSource& Source)
 {
+    return EndWait(Deadline, Source.Woken());
+}
+
+std::uint32_t TVirtualClock::EndWait(std::uint32_t Deadline, bool Woken)
+{
     // Nothing else moves this clock, so a wait nobody woke lasts to its end.
-    if (!Source.Woken() && !TickReached(Now, Deadline))
+    if (!Woken && !TickReached(Now, Deadline))
         Now = Deadline;
     ReadSinceSleep = false;
     return Now;

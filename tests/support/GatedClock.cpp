@@ -5,17 +5,13 @@
 std::uint32_t TGatedClock::GetTickCount()
 {
     std::lock_guard Guard(Lock);
-    if (ReadSinceSleep)
-        ++Now;
-    ReadSinceSleep = true;
-    return Now;
+    return Time.GetTickCount();
 }
 
 void TGatedClock::Sleep(std::uint32_t Milliseconds)
 {
     std::unique_lock Guard(Lock);
-    Now += Milliseconds;
-    ReadSinceSleep = false;
+    Time.Sleep(Milliseconds);
     Waiting = true;
     Wake.notify_all();
     // Polled in short slices only for the release predicate, which nobody signals.
@@ -35,10 +31,7 @@ std::uint32_t TGatedClock::WaitUntil(std::uint32_t Deadline, TWakeSource& Source
         Sleep(1);
     const bool Woken = Source.Woken();
     std::lock_guard Guard(Lock);
-    if (!Woken && !TickReached(Now, Deadline))
-        Now = Deadline;
-    ReadSinceSleep = false;
-    return Now;
+    return Time.EndWait(Deadline, Woken);
 }
 
 void TGatedClock::Hold()

@@ -4,7 +4,8 @@
 // thereby steps the engine one sleep at a time, or lets it run freely. A wait
 // with a deadline is held as one sleep of a millisecond; if nobody woke the
 // engine by then it jumps to its deadline: it stands for turns in which
-// nothing changes.
+// nothing changes. The time itself runs as TVirtualClock's (platform/Clock.h),
+// a tick read twice with no sleep in between included.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -33,8 +34,7 @@ public:
 private:
     std::mutex Lock;
     std::condition_variable Wake;
-    std::uint32_t Now = 1000;
-    bool ReadSinceSleep = false;
+    TVirtualClock Time{1000}; // read and moved under Lock
     int Allowance = -1; // -1: unlimited
     int Returned = 0;
     bool Waiting = false;
