@@ -82,16 +82,10 @@ void TBoardPainter::DrawCells(QPainter& DC, const TGameState& State) const
 void TBoardPainter::DrawCellPicture(QPainter& DC, const TRect& R, std::int32_t Kind, TCellMark Mark) const
 {
     switch (Mark) {
-    case cmNormal:
-        ListIcon.Draw(DC, R.Left, R.Top, Kind);
-        break;
+    case cmNormal: ListIcon.Draw(DC, R.Left, R.Top, Kind); break;
     case cmMatched:
-    case cmSwept:
-        ListIcon.Draw(DC, R.Left, R.Top, Kind + TGameImages::ExcitedOffset);
-        break;
-    default:
-        ListIcon2.Draw(DC, R.Left, R.Top, TGameImages::BurstIndex);
-        break;
+    case cmSwept: ListIcon.Draw(DC, R.Left, R.Top, Kind + TGameImages::ExcitedOffset); break;
+    default: ListIcon2.Draw(DC, R.Left, R.Top, TGameImages::BurstIndex); break;
     }
 }
 

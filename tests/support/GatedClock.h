@@ -35,7 +35,7 @@ private:
     std::mutex Lock;
     std::condition_variable Wake;
     TVirtualClock Time{1000}; // read and moved under Lock
-    int Allowance = -1; // -1: unlimited
+    int Allowance = -1;       // -1: unlimited
     int Returned = 0;
     bool Waiting = false;
     std::function<bool()> ReleaseWhen;
