@@ -1,6 +1,7 @@
 #include "platform/widgets/TGauge.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -56,6 +57,18 @@ QRect TGauge::BarRect(int Percent) const
     return {In.left(), In.top(), In.width() * Percent / 100, In.height()};
 }
 
+const QRect& TGauge::TextBox(int Percent) const
+{
+    TText& Text = Texts[static_cast<std::size_t>(Percent)];
+    if (!Text.Placed) {
+        // Antialiased edges may reach a pixel beyond the glyphs' bounds.
+        const QRect Glyphs = QFontMetrics(font()).boundingRect(Inside(), Qt::AlignCenter, PercentText(Percent));
+        Text.Box = Glyphs.adjusted(-1, -1, 1, 1) & Inside();
+        Text.Placed = true;
+    }
+    return Text.Box;
+}
+
 QRegion TGauge::ChangedArea(int OldPercent, int NewPercent) const
 {
     const QRect OldBar = BarRect(OldPercent);
@@ -63,37 +76,33 @@ QRegion TGauge::ChangedArea(int OldPercent, int NewPercent) const
     const int From = qMin(OldBar.right(), NewBar.right()) + 1;
     const int To = qMax(OldBar.right(), NewBar.right());
     QRegion Area(QRect(From, OldBar.top(), To - From + 1, OldBar.height()));
-    return Area.united(TextFor(OldPercent).Box).united(TextFor(NewPercent).Box);
+    return Area.united(TextBox(OldPercent)).united(TextBox(NewPercent));
 }
 
-const TGauge::TText& TGauge::TextFor(int Percent) const
+const TGauge::TText& TGauge::TextFor(int Percent)
 {
     TText& Text = Texts[static_cast<std::size_t>(Percent)];
     const qreal Ratio = devicePixelRatioF();
     if (Text.DevicePixelRatio == Ratio)
         return Text;
+    TextBox(Percent);
     Text.DevicePixelRatio = Ratio;
-    // Both looks from one painter, drawn where the text stands in the gauge
-    // so that every glyph lands on the same device pixels as if it were
-    // drawn on the gauge itself; the drawing says where that is. White over
-    // the black bar and black over the white rest, so the text reads
-    // wherever the bar's edge falls.
-    const QRect In = Inside();
-    const QRect Upper(QPoint(0, 0), In.size());
-    const QRect Lower = Upper.translated(0, In.height());
-    Text.Looks = QImage(QSize(In.width(), 2 * In.height()) * Ratio, QImage::Format_RGB32);
-    Text.Looks.setDevicePixelRatio(Ratio);
-    QPainter Painter(&Text.Looks);
-    Painter.fillRect(Upper, Qt::black);
-    Painter.fillRect(Lower, Qt::white);
-    Painter.setFont(font());
-    QRect Glyphs;
-    Painter.setPen(Qt::white);
-    Painter.drawText(Upper, Qt::AlignCenter, PercentText(Percent), &Glyphs);
-    Painter.setPen(Qt::black);
-    Painter.drawText(Lower, Qt::AlignCenter, PercentText(Percent));
-    // Antialiased edges may reach a pixel beyond the glyphs' bounds.
-    Text.Box = Glyphs.translated(In.topLeft()).adjusted(-1, -1, 1, 1) & In;
+    // Drawn where it stands in the gauge, so that every glyph lands on the
+    // same device pixels as if it were drawn on the gauge itself.
+    const auto Render = [&](const QColor& Ink, const QColor& Paper) {
+        QImage Image(Text.Box.size() * Ratio, QImage::Format_RGB32);
+        Image.setDevicePixelRatio(Ratio);
+        Image.fill(Paper);
+        QPainter Painter(&Image);
+        Painter.setFont(font());
+        Painter.setPen(Ink);
+        Painter.drawText(Inside().translated(-Text.Box.topLeft()), Qt::AlignCenter, PercentText(Percent));
+        return Image;
+    };
+    // White over the black bar and black over the white rest, so the text
+    // reads wherever the bar's edge falls.
+    Text.OverBar = Render(Qt::white, Qt::black);
+    Text.OverRest = Render(Qt::black, Qt::white);
     return Text;
 }
 
@@ -123,15 +132,14 @@ void TGauge::DrawFrame(QPainter& Painter) const
     Painter.fillRect(R.right() + 1 - FrameWidth, R.top(), FrameWidth, R.height(), Qt::black);
 }
 
-void TGauge::DrawText(QPainter& Painter, const TText& Shown, const QRect& Part, bool OverBar) const
+void TGauge::DrawText(QPainter& Painter, const TText& Shown, const QRect& Part, const QImage& Image) const
 {
     const QRect Target = Part & Shown.Box;
     if (Target.isEmpty())
         return;
-    const QPoint InLooks = Target.topLeft() - Inside().topLeft() + QPoint(0, OverBar ? 0 : Inside().height());
     const qreal Ratio = Shown.DevicePixelRatio;
-    const QRectF Source(QPointF(InLooks) * Ratio, QSizeF(Target.size()) * Ratio);
-    Painter.drawImage(QRectF(Target), Shown.Looks, Source);
+    const QRectF Source(QPointF(Target.topLeft() - Shown.Box.topLeft()) * Ratio, QSizeF(Target.size()) * Ratio);
+    Painter.drawImage(QRectF(Target), Image, Source);
 }
 
 void TGauge::paintEvent(QPaintEvent* Event)
@@ -149,6 +157,6 @@ void TGauge::paintEvent(QPaintEvent* Event)
     const TText& Shown = TextFor(Percent);
     if (!Shown.Box.intersects(Dirty))
         return;
-    DrawText(Painter, Shown, Bar & Dirty, true);
-    DrawText(Painter, Shown, Rest & Dirty, false);
+    DrawText(Painter, Shown, Bar & Dirty, Shown.OverBar);
+    DrawText(Painter, Shown, Rest & Dirty, Shown.OverRest);
 }

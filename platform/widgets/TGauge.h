@@ -37,22 +37,24 @@ protected:
 
 private:
     // A percentage's text: where it stands, and how it looks over the bar
-    // (the image's upper half) and over the rest (its lower half), rendered
-    // on those colours the first time it is placed (again only for a new
-    // font, size or resolution).
+    // and over the rest, rendered on those colours the first time it is
+    // shown (again only for a new font, size or resolution).
     struct TText {
+        bool Placed = false;
         QRect Box;
         qreal DevicePixelRatio = 0;
-        QImage Looks;
+        QImage OverBar;
+        QImage OverRest;
     };
 
     void Changed(int OldPercent);
     QRect Inside() const;
     QRect BarRect(int Percent) const;
-    const TText& TextFor(int Percent) const;
+    const QRect& TextBox(int Percent) const;
+    const TText& TextFor(int Percent);
     void ForgetTexts();
     void DrawFrame(QPainter& Painter) const;
-    void DrawText(QPainter& Painter, const TText& Text, const QRect& Part, bool OverBar) const;
+    void DrawText(QPainter& Painter, const TText& Text, const QRect& Part, const QImage& Image) const;
 
     int Min = 0;
     int Max = 100;
