@@ -57,18 +57,6 @@ QRect TGauge::BarRect(int Percent) const
     return {In.left(), In.top(), In.width() * Percent / 100, In.height()};
 }
 
-const QRect& TGauge::TextBox(int Percent) const
-{
-    TText& Text = Texts[static_cast<std::size_t>(Percent)];
-    if (!Text.Placed) {
-        // Antialiased edges may reach a pixel beyond the glyphs' bounds.
-        const QRect Glyphs = QFontMetrics(font()).boundingRect(Inside(), Qt::AlignCenter, PercentText(Percent));
-        Text.Box = Glyphs.adjusted(-1, -1, 1, 1) & Inside();
-        Text.Placed = true;
-    }
-    return Text.Box;
-}
-
 QRegion TGauge::ChangedArea(int OldPercent, int NewPercent) const
 {
     const QRect OldBar = BarRect(OldPercent);
@@ -76,17 +64,35 @@ QRegion TGauge::ChangedArea(int OldPercent, int NewPercent) const
     const int From = qMin(OldBar.right(), NewBar.right()) + 1;
     const int To = qMax(OldBar.right(), NewBar.right());
     QRegion Area(QRect(From, OldBar.top(), To - From + 1, OldBar.height()));
-    return Area.united(TextBox(OldPercent)).united(TextBox(NewPercent));
+    return Area.united(TextFor(OldPercent).Box).united(TextFor(NewPercent).Box);
 }
 
-const TGauge::TText& TGauge::TextFor(int Percent)
+const TGauge::TText& TGauge::TextFor(int Percent) const
 {
-    TText& Text = Texts[static_cast<std::size_t>(Percent)];
+    PrepareTexts();
+    return Texts[static_cast<std::size_t>(Percent)];
+}
+
+void TGauge::PrepareTexts() const
+{
+    // All at once, the first time any is needed: one text rendered alone
+    // after the gauge has waited half a second for its next step finds the
+    // caches cold and costs tens of times what it costs among the others.
     const qreal Ratio = devicePixelRatioF();
-    if (Text.DevicePixelRatio == Ratio)
-        return Text;
-    TextBox(Percent);
-    Text.DevicePixelRatio = Ratio;
+    if (TextsRatio == Ratio)
+        return;
+    for (int Percent = 0; Percent <= 100; ++Percent)
+        Texts[static_cast<std::size_t>(Percent)] = Rendered(Percent);
+    TextsRatio = Ratio;
+}
+
+TGauge::TText TGauge::Rendered(int Percent) const
+{
+    TText Text;
+    // Antialiased edges may reach a pixel beyond the glyphs' bounds.
+    const QRect Glyphs = QFontMetrics(font()).boundingRect(Inside(), Qt::AlignCenter, PercentText(Percent));
+    Text.Box = Glyphs.adjusted(-1, -1, 1, 1) & Inside();
+    const qreal Ratio = devicePixelRatioF();
     // Drawn where it stands in the gauge, so that every glyph lands on the
     // same device pixels as if it were drawn on the gauge itself.
     const auto Render = [&](const QColor& Ink, const QColor& Paper) {
@@ -106,7 +112,7 @@ const TGauge::TText& TGauge::TextFor(int Percent)
     return Text;
 }
 
-void TGauge::ForgetTexts() { Texts.fill(TText()); }
+void TGauge::ForgetTexts() { TextsRatio = 0; }
 
 void TGauge::changeEvent(QEvent* Event)
 {
@@ -137,7 +143,7 @@ void TGauge::DrawText(QPainter& Painter, const TText& Shown, const QRect& Part, 
     const QRect Target = Part & Shown.Box;
     if (Target.isEmpty())
         return;
-    const qreal Ratio = Shown.DevicePixelRatio;
+    const qreal Ratio = Image.devicePixelRatio();
     const QRectF Source(QPointF(Target.topLeft() - Shown.Box.topLeft()) * Ratio, QSizeF(Target.size()) * Ratio);
     Painter.drawImage(QRectF(Target), Image, Source);
 }

@@ -37,12 +37,9 @@ protected:
 
 private:
     // A percentage's text: where it stands, and how it looks over the bar
-    // and over the rest, rendered on those colours the first time it is
-    // shown (again only for a new font, size or resolution).
+    // and over the rest, rendered on those colours.
     struct TText {
-        bool Placed = false;
         QRect Box;
-        qreal DevicePixelRatio = 0;
         QImage OverBar;
         QImage OverRest;
     };
@@ -50,8 +47,9 @@ private:
     void Changed(int OldPercent);
     QRect Inside() const;
     QRect BarRect(int Percent) const;
-    const QRect& TextBox(int Percent) const;
-    const TText& TextFor(int Percent);
+    const TText& TextFor(int Percent) const;
+    void PrepareTexts() const;
+    TText Rendered(int Percent) const;
     void ForgetTexts();
     void DrawFrame(QPainter& Painter) const;
     void DrawText(QPainter& Painter, const TText& Text, const QRect& Part, const QImage& Image) const;
@@ -60,4 +58,7 @@ private:
     int Max = 100;
     int Current = 0;
     mutable std::array<TText, 101> Texts; // by percentage
+    // The resolution the texts were rendered at; 0 before they are, or after
+    // a new font or size.
+    mutable qreal TextsRatio = 0;
 };

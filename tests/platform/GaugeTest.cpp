@@ -122,3 +122,29 @@ TEST_F(GaugePixels, OneStepRepaintsOnlyTheBarsEndAndTheText)
     EXPECT_LT(Area * 4, Gauge.width() * Gauge.height()) << "a strip and the text, not the gauge";
     EXPECT_TRUE(Changed.contains(QPoint(206, 6))) << "the column the bar gave up";
 }
+
+// The texts are rendered ahead and copied in: every percentage's pixels are
+// the ones drawing its text straight onto the gauge, white over the bar and
+// black over the rest, would give.
+TEST_F(GaugePixels, TextLooksAsIfDrawnOnTheGaugeItself)
+{
+    for (int Percent = 0; Percent <= 100; ++Percent) {
+        const QImage Shown = Painted(600 * Percent);
+        QImage Expected = Blank();
+        QPainter Painter(&Expected);
+        const QRect Inside = Gauge.rect().adjusted(1, 1, -1, -1);
+        const QRect Bar(Inside.left(), Inside.top(), Inside.width() * Percent / 100, Inside.height());
+        const QRect Rest(Bar.right() + 1, Inside.top(), Inside.width() - Bar.width(), Inside.height());
+        Painter.fillRect(Gauge.rect(), Qt::black);
+        Painter.fillRect(Rest, Qt::white);
+        Painter.setFont(Gauge.font());
+        const QString Text = QString::number(Percent) + QLatin1Char('%');
+        for (const auto& [Part, Ink] : {std::pair(Bar, Qt::white), std::pair(Rest, Qt::black)}) {
+            Painter.setClipRect(Part);
+            Painter.setPen(Ink);
+            Painter.drawText(Inside, Qt::AlignCenter, Text);
+        }
+        Painter.end();
+        EXPECT_EQ(FirstDifference(Shown, Expected), "same") << Percent << "%";
+    }
+}
