@@ -1,13 +1,11 @@
 #include "mainwindow/MainUnit.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include "boardview/BoardInput.h"
@@ -21,23 +19,6 @@
 #include "platform/widgets/LayoutLook.h"
 #include "platform/widgets/TLabel.h"
 #include "ui_MainUnit.h"
-
-namespace {
-
-// Beside the program as a rule. A program whose path is not text (a folder
-// named in another encoding) cannot name a file beside it as text, so its
-// scores go to the user's data folder under the program's own name rather
-// than to a hidden ".dat" in whatever folder is current.
-QString RankFileOfThisProgram(const QString& Program)
-{
-    if (!Program.isEmpty())
-        return ChooseRankFileName(Program);
-    const QString DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(DataFolder);
-    return QDir(DataFolder).filePath(QString::fromLatin1(ProgramName) + QStringLiteral(".dat"));
-}
-
-} // namespace
 
 TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent), Ui(std::make_unique<Ui::MainForm>())
 {
@@ -292,8 +273,8 @@ void TMainForm::ShowRanking()
 void TMainForm::LoadRanking()
 {
     const QString Program = ExecutablePath();
-    RankFileName = RankFileOfThisProgram(Program);
-    const QString Error = Ranking.Load(Program.isEmpty() ? RankFileName : RankFileToRead(Program, RankFileName));
+    RankFileName = ChooseRankFileName(Program);
+    const QString Error = Ranking.Load(RankFileToRead(Program, RankFileName));
     if (!Error.isEmpty())
         ShowErrorBox(Error, this);
 }

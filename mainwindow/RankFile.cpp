@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "mainwindow/CommaText.h"
+#include "platform/widgets/AppServices.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,20 +125,26 @@ QString RankFileNameFor(const QString& ExecutablePath)
 
 QString ChooseRankFileName(const QString& ExecutablePath, const QString& DataFolder)
 {
-    const QString BesideExecutable = RankFileNameFor(ExecutablePath);
-    if (DataFolder.isEmpty() || !IsInstalled(QFileInfo(ExecutablePath).absolutePath()))
+    // A program whose path is not text (a folder named in another encoding)
+    // cannot name a file beside it as text: its scores go to the data folder
+    // under the program's own name, not to a hidden ".dat" in the current folder.
+    const QString BesideExecutable = ExecutablePath.isEmpty() ? QString() : RankFileNameFor(ExecutablePath);
+    if (!BesideExecutable.isEmpty() &&
+        (DataFolder.isEmpty() || !IsInstalled(QFileInfo(ExecutablePath).absolutePath())))
         return BesideExecutable;
     // Should the folder not come into being, the save at exit says so.
     QDir().mkpath(DataFolder);
-    return QDir(DataFolder).filePath(QFileInfo(BesideExecutable).fileName());
+    const QString FileName = BesideExecutable.isEmpty() ? QString::fromLatin1(ProgramName) + QStringLiteral(".dat")
+                                                        : QFileInfo(BesideExecutable).fileName();
+    return QDir(DataFolder).filePath(FileName);
 }
 
 QString RankFileToRead(const QString& ExecutablePath, const QString& SaveTo)
 {
-    const QString BesideExecutable = RankFileNameFor(ExecutablePath);
-    if (PathExists(SaveTo) || !PathExists(BesideExecutable))
+    if (ExecutablePath.isEmpty() || PathExists(SaveTo))
         return SaveTo;
-    return BesideExecutable;
+    const QString BesideExecutable = RankFileNameFor(ExecutablePath);
+    return PathExists(BesideExecutable) ? BesideExecutable : SaveTo;
 }
 
 QString ChooseRankFileName(const QString& ExecutablePath)

@@ -20,7 +20,8 @@ QString RankFileNameFor(const QString& ExecutablePath);
 // The one file the program writes at a game's end and at exit: beside the
 // executable while its folder can be written, otherwise, and always for a
 // program in /usr or /opt (an installed copy), in DataFolder, which is created
-// if missing.
+// if missing. An empty ExecutablePath (a path that is not text) means the
+// program's own name in DataFolder.
 QString ChooseRankFileName(const QString& ExecutablePath, const QString& DataFolder);
 // The same with the user's data folder for this application.
 QString ChooseRankFileName(const QString& ExecutablePath);

@@ -419,4 +419,15 @@ TEST(RankFileOfAnInstalledProgram, LivesInTheDataFolderUnderASystemPrefix)
     }
 }
 
+// A program whose path is not text has no file beside it it could name:
+// never a hidden ".dat" in the current folder, always its own name in the
+// data folder.
+TEST(RankFileOfAProgramWithoutATextPath, LivesInTheDataFolderUnderTheProgramsName)
+{
+    QTemporaryDir Data;
+    const QString SaveTo = ChooseRankFileName(QString(), Data.path());
+    EXPECT_EQ(SaveTo, Data.filePath(QStringLiteral("Brambooly.dat")));
+    EXPECT_EQ(RankFileToRead(QString(), SaveTo), SaveTo);
+}
+
 } // namespace
