@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "platform/GaugeMath.h"
+#include "platform/widgets/FrameEdges.h"
 
 namespace {
 
@@ -129,13 +130,7 @@ void TGauge::resizeEvent(QResizeEvent* Event)
 
 void TGauge::DrawFrame(QPainter& Painter) const
 {
-    // Filled, not stroked: a filled logical pixel covers every device pixel
-    // under it at any scale, where a one-pixel pen would cover only some.
-    const QRect R = rect();
-    Painter.fillRect(R.left(), R.top(), R.width(), FrameWidth, Qt::black);
-    Painter.fillRect(R.left(), R.bottom() + 1 - FrameWidth, R.width(), FrameWidth, Qt::black);
-    Painter.fillRect(R.left(), R.top(), FrameWidth, R.height(), Qt::black);
-    Painter.fillRect(R.right() + 1 - FrameWidth, R.top(), FrameWidth, R.height(), Qt::black);
+    FillFrameEdges(Painter, rect(), FrameWidth, Qt::black, Qt::black);
 }
 
 void TGauge::DrawText(QPainter& Painter, const TText& Shown, const QRect& Part, const QImage& Image) const
