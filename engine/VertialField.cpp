@@ -49,16 +49,23 @@ TBoardKey BoardKeyOf(const TGameState& State)
 
 std::int32_t TimePercentOf(const TGameState& State) { return GaugePercent(State.TimeLeft, 0, State.TimeLimit); }
 
+TFiguresKey FiguresKeyOf(const TGameState& State)
+{
+    TFiguresKey Key{};
+    Key.Quota = State.Quota;
+    Key.Level = State.Level;
+    Key.Score = State.Score;
+    for (int Kind = 1; Kind <= KindCount; ++Kind)
+        Key.Collected[Kind] = State.Collected[Kind];
+    return Key;
+}
+
 TFrameKey FrameKeyOf(const TGameState& State)
 {
     TFrameKey Key{};
     Key.Board = BoardKeyOf(State);
-    Key.Quota = State.Quota;
-    Key.Level = State.Level;
-    Key.Score = State.Score;
+    Key.Figures = FiguresKeyOf(State);
     Key.TimePercent = TimePercentOf(State);
-    for (int Kind = 1; Kind <= KindCount; ++Kind)
-        Key.Collected[Kind] = State.Collected[Kind];
     return Key;
 }
 

@@ -103,14 +103,22 @@ TBoardKey BoardKeyOf(const TGameState& State);
 // The percentage the time gauge shows for a state.
 std::int32_t TimePercentOf(const TGameState& State);
 
-// What a frame on screen depends on: two states with equal keys look alike.
-struct TFrameKey {
-    TBoardKey Board;
+// What the figures beside the board show, the clock's gauge aside: two
+// states with equal figure keys give every label the same caption.
+struct TFiguresKey {
     std::int32_t Quota;
     std::int32_t Level;
     std::int32_t Score;
-    std::int32_t TimePercent;
     std::int32_t Collected[KindCount + 1];
+    friend bool operator==(const TFiguresKey&, const TFiguresKey&) = default;
+};
+TFiguresKey FiguresKeyOf(const TGameState& State);
+
+// What a frame on screen depends on: two states with equal keys look alike.
+struct TFrameKey {
+    TBoardKey Board;
+    TFiguresKey Figures;
+    std::int32_t TimePercent;
     friend bool operator==(const TFrameKey&, const TFrameKey&) = default;
 };
 TFrameKey FrameKeyOf(const TGameState& State);

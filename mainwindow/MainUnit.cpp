@@ -176,14 +176,25 @@ void TMainForm::BlitBoard(QPainter& DC) const
 
 void TMainForm::RefreshStatus(const TGameState& State)
 {
+    RefreshFigures(State);
+    Ui->GaugeTimer->SetMaxValue(State.TimeLimit);
+    Ui->GaugeTimer->SetProgress(State.TimeLeft);
+}
+
+void TMainForm::RefreshFigures(const TGameState& State)
+{
+    // Most frames of a level only move the gauge: their figures are not
+    // formatted again, which a frame that paints a few pixels would notice.
+    const TShownFigures Figures{FiguresKeyOf(State), Ranking.TopScore()};
+    if (ShownFigures == Figures)
+        return;
+    ShownFigures = Figures;
     Ui->LblNext->SetCaption(QString::number(State.Quota));
     Ui->LblLevel->SetCaption(QString::number(State.Level));
     const QString HiScore = ScoreText(Ranking.TopScore());
     const QString Score = ScoreText(State.Score);
     Ui->LblHiScore->SetCaption(Score > HiScore ? Score : HiScore);
     Ui->LblScore->SetCaption(Score);
-    Ui->GaugeTimer->SetMaxValue(State.TimeLimit);
-    Ui->GaugeTimer->SetProgress(State.TimeLeft);
     TLabel* const Counters[KindCount] = {Ui->LblKind1, Ui->LblKind2, Ui->LblKind3, Ui->LblKind4,
                                          Ui->LblKind5, Ui->LblKind6, Ui->LblKind7};
     for (int Kind = 1; Kind <= KindCount; ++Kind)

@@ -2,6 +2,7 @@
 // The main window: the three screens (game over, title, playing), the
 // hand-over between the window and the engine thread, and the ranking.
 #include <memory>
+#include <optional>
 
 #include <QImage>
 #include <QString>
@@ -53,6 +54,7 @@ private:
     void ShowPictures();
     void ShowLevelTitle(const TGameState& State);
     void RefreshStatus(const TGameState& State);
+    void RefreshFigures(const TGameState& State);
     void BlitBoard(QPainter& DC) const;
 
     void AddScore(const TGameState& State);
@@ -72,4 +74,11 @@ private:
     // over screen entered it (or there was none to enter yet).
     bool GameOverEntered = false;
     bool Closing = false;
+    // What the labels beside the board show now.
+    struct TShownFigures {
+        TFiguresKey Figures;
+        std::int32_t TopScore;
+        friend bool operator==(const TShownFigures&, const TShownFigures&) = default;
+    };
+    std::optional<TShownFigures> ShownFigures;
 };

@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
     SeedGeneratorAtStart();
     // Pixel art scales by whole factors only.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    SendFramesThroughTheSocket();
     QApplication Application(argc, argv);
     // Wayland compositors match the window to its menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRAMBOOLY_APP_ID));

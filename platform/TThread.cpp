@@ -232,8 +232,15 @@ bool TThread::CheckSynchronize(int TimeoutMs)
         Guard.lock();
         Request->Done = true;
         RanAny = true;
-        ThreadWake.notify_all();
+        if (QueueHead)
+            ThreadWake.notify_all();
     }
+    // The last caller is told with the lock released: woken while it is
+    // still held, it would only wake to block on it, two more switches in
+    // every frame.
+    Guard.unlock();
+    if (RanAny)
+        ThreadWake.notify_all();
     return RanAny;
 }
 

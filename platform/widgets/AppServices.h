@@ -63,3 +63,8 @@ QStringList MissingFontNotes();
 // Lets threads' synchronised calls reach the GUI thread: each queued call
 // posts an event to the application whose handler runs them.
 void InstallSynchronizeBridge();
+
+// Before the application exists: on X11, windows reach the server through
+// its socket rather than shared memory, unless the player chose otherwise
+// with QT_XCB_NO_MITSHM.
+void SendFramesThroughTheSocket();

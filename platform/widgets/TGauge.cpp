@@ -46,8 +46,11 @@ void TGauge::SetProgress(int Value)
 void TGauge::Changed(int OldPercent)
 {
     const int Now = PercentDone();
+    // Painted at once, with whatever else of the window is waiting: a step
+    // of the gauge is most frames of an idle level, and a deferred update
+    // would take the event loop another round to show a few pixels.
     if (Now != OldPercent)
-        update(ChangedArea(OldPercent, Now));
+        repaint(ChangedArea(OldPercent, Now));
 }
 
 QRect TGauge::Inside() const { return rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth); }
