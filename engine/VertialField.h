@@ -209,15 +209,19 @@ private:
     void NewGameLocked();
     void RepaintMainForm();
     static void RepaintThunk(void* Self);
-    void RepaintUnlessUnchanged();
+    // Whether a normal turn's frame is to be handed over; if so, it is
+    // taken as the last one shown.
+    bool TakeFrameIfChangedLocked();
     void LevelClearSequence();
     void TimeUpSequence();
     void SweepAndShow(std::uint32_t SleepMs);
     void FallAndShow();
     void RaiseFlagThenSuspend(bool TGameState::*Flag);
     std::uint32_t ChargeClock(std::uint32_t T0);
-    // True when it waited out the turn; false when the turn still needs its sleep.
-    bool WaitWhileNothingCanChange(std::uint32_t T0);
+    // Hands over the turn's frame unless it is unchanged, and waits while
+    // nothing can change. True when it waited out the turn; false when the
+    // turn still needs its sleep.
+    bool ShowThenWaitWhileNothingCanChange(std::uint32_t T0);
 
     void ApplySelection(TCell P);
     bool MarkRunsAlong(int StepRow, int StepCol);

@@ -144,28 +144,38 @@ void TGameThread::Execute()
             Chained = false;
             continue;
         }
-        RepaintUnlessUnchanged();
-        if (!WaitWhileNothingCanChange(T0))
+        if (!ShowThenWaitWhileNothingCanChange(T0))
             Clock().Sleep(SleepAfter(Reached));
         TurnEnd = ChargeClock(T0);
         Chained = true;
     }
 }
 
-bool TGameThread::WaitWhileNothingCanChange(std::uint32_t T0)
+bool TGameThread::ShowThenWaitWhileNothingCanChange(std::uint32_t T0)
 {
     // Until the deadline, every 1-ms idle turn would run a step that changes
     // nothing and skip its unchanged frame: one wait charges the same time.
     // A request that came during the step keeps the 1-ms turn, and so does a
-    // wake-up within the turn's first millisecond.
-    std::uint32_t Deadline;
+    // wake-up within the turn's first millisecond (a click in the repaint).
+    bool Show;
+    bool Wait;
+    std::uint32_t Deadline = 0;
     {
         std::lock_guard Guard(StateLock);
-        if (Phase != gpIdle || SwapDir != 0 || !WaitWhileIdle || !SkipUnchangedFrames)
-            return false;
-        Deadline = T0 + MsUntilClockShows(*this);
+        Show = TakeFrameIfChangedLocked();
+        Wait = Phase == gpIdle && SwapDir == 0 && WaitWhileIdle && SkipUnchangedFrames;
+        if (Wait)
+            Deadline = T0 + MsUntilClockShows(*this);
     }
-    return WaitForWake(Deadline) != T0;
+    if (!Wait) {
+        if (Show)
+            Synchronize(&RepaintThunk, this);
+        return false;
+    }
+    // The frame's repaint ends while the engine waits: only a click, a close
+    // or the deadline wakes it, not the repaint's end as well.
+    const std::uint32_t End = Show ? SynchronizeThenWaitForWake(&RepaintThunk, this, Deadline) : WaitForWake(Deadline);
+    return End != T0;
 }
 
 std::uint32_t TGameThread::ChargeClock(std::uint32_t T0)
@@ -195,14 +205,14 @@ void TGameThread::HandOverFrame()
     Synchronize(&RepaintThunk, this);
 }
 
-void TGameThread::RepaintUnlessUnchanged()
+bool TGameThread::TakeFrameIfChangedLocked()
 {
-    if (SkipUnchangedFrames) {
-        std::lock_guard Guard(StateLock);
-        if (HaveLastFrame && FrameKeyOf(*this) == LastFrame)
-            return;
-    }
-    HandOverFrame();
+    const TFrameKey Frame = FrameKeyOf(*this);
+    if (SkipUnchangedFrames && HaveLastFrame && Frame == LastFrame)
+        return false;
+    LastFrame = Frame;
+    HaveLastFrame = true;
+    return true;
 }
 
 void TGameThread::SweepAndShow(std::uint32_t SleepMs)

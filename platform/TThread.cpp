@@ -28,6 +28,8 @@ struct TSyncRequest {
     void* Context;
     TThread* Caller;
     bool SuspendAfter;
+    // Whether the caller waits for Done and must be told of it.
+    bool TellWhenDone = true;
     bool Done = false;
     TSyncRequest* Next = nullptr;
 };
@@ -152,14 +154,47 @@ void TThread::ClearWake()
 
 bool TThread::WakePendingLocked() const { return WakeRequested || TerminateRequested || SuspendCount > 0; }
 
-// The thread's wake-ups as the clock's wait sees them; the clock decides how
-// long a deadline is.
-class TThreadWakeSource final : public TWakeSource {
-public:
-    explicit TThreadWakeSource(const TThread& Thread) : Thread(Thread) {}
-    bool Woken() override
+namespace {
+// Puts a call in the main thread's queue and has the main thread woken for it.
+void QueueCall(TSyncRequest& Request)
+{
+    void (*Wakeup)();
     {
         std::lock_guard Guard(Lock);
+        (QueueTail ? QueueTail->Next : QueueHead) = &Request;
+        QueueTail = &Request;
+        Wakeup = SyncWakeup;
+        MainWake.notify_all();
+    }
+    if (Wakeup)
+        Wakeup();
+}
+
+void WaitUntilDoneLocked(std::unique_lock<std::mutex>& Guard, TSyncRequest& Request)
+{
+    Request.TellWhenDone = true;
+    ThreadWake.wait(Guard, [&Request] { return Request.Done; });
+}
+
+// The request lives on the caller's stack: it may leave only once it ran.
+void WaitUntilDone(TSyncRequest& Request)
+{
+    std::unique_lock Guard(Lock);
+    WaitUntilDoneLocked(Guard, Request);
+}
+} // namespace
+
+// The thread's wake-ups as the clock's wait sees them; the clock decides how
+// long a deadline is. With a call in flight, asking whether it was woken
+// waits for the call to end first.
+class TThreadWakeSource final : public TWakeSource {
+public:
+    TThreadWakeSource(const TThread& Thread, TSyncRequest* InFlight) : Thread(Thread), InFlight(InFlight) {}
+    bool Woken() override
+    {
+        std::unique_lock Guard(Lock);
+        if (InFlight)
+            WaitUntilDoneLocked(Guard, *InFlight);
         return Thread.WakePendingLocked();
     }
     bool WaitForWake(std::uint32_t Milliseconds) override
@@ -171,12 +206,28 @@ public:
 
 private:
     const TThread& Thread;
+    TSyncRequest* InFlight;
 };
 
 std::uint32_t TThread::WaitForWake(std::uint32_t Deadline)
 {
-    TThreadWakeSource Source(*this);
+    TThreadWakeSource Source(*this, nullptr);
     return Clock().WaitUntil(Deadline, Source);
+}
+
+std::uint32_t TThread::SynchronizeThenWaitForWake(TThreadMethod Method, void* Context, std::uint32_t Deadline)
+{
+    if (CurrentThread != this) {
+        Method(Context);
+        return WaitForWake(Deadline);
+    }
+    TSyncRequest Request{Method, Context, this, false};
+    Request.TellWhenDone = false;
+    QueueCall(Request);
+    TThreadWakeSource Source(*this, &Request);
+    const std::uint32_t End = Clock().WaitUntil(Deadline, Source);
+    WaitUntilDone(Request);
+    return End;
 }
 
 void TThread::Synchronize(TThreadMethod Method, void* Context)
@@ -201,18 +252,8 @@ void TThread::RunSynchronized(TThreadMethod Method, void* Context, bool SuspendA
         return;
     }
     TSyncRequest Request{Method, Context, this, SuspendAfter};
-    void (*Wakeup)();
-    {
-        std::lock_guard Guard(Lock);
-        (QueueTail ? QueueTail->Next : QueueHead) = &Request;
-        QueueTail = &Request;
-        Wakeup = SyncWakeup;
-        MainWake.notify_all();
-    }
-    if (Wakeup)
-        Wakeup();
-    std::unique_lock Guard(Lock);
-    ThreadWake.wait(Guard, [&Request] { return Request.Done; });
+    QueueCall(Request);
+    WaitUntilDone(Request);
 }
 
 bool TThread::CheckSynchronize(int TimeoutMs)
@@ -221,6 +262,7 @@ bool TThread::CheckSynchronize(int TimeoutMs)
     if (!QueueHead && TimeoutMs > 0)
         MainWake.wait_for(Guard, std::chrono::milliseconds(TimeoutMs), [] { return QueueHead != nullptr; });
     bool RanAny = false;
+    bool TellLast = false;
     while (TSyncRequest* Request = QueueHead) {
         QueueHead = Request->Next;
         if (!QueueHead)
@@ -232,14 +274,18 @@ bool TThread::CheckSynchronize(int TimeoutMs)
         Guard.lock();
         Request->Done = true;
         RanAny = true;
-        if (QueueHead)
+        // Read before the lock goes: from then on the caller may be gone.
+        const bool Tell = Request->TellWhenDone;
+        if (!QueueHead)
+            TellLast = Tell;
+        else if (Tell)
             ThreadWake.notify_all();
     }
     // The last caller is told with the lock released: woken while it is
     // still held, it would only wake to block on it, two more switches in
     // every frame.
     Guard.unlock();
-    if (RanAny)
+    if (TellLast)
         ThreadWake.notify_all();
     return RanAny;
 }

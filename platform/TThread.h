@@ -55,6 +55,12 @@ protected:
     // clock's counter reaches Deadline, whichever comes first. Returns the
     // counter at the end of the wait.
     std::uint32_t WaitForWake(std::uint32_t Deadline);
+    // Synchronize and WaitForWake in one: Method(Context) runs on the main
+    // thread while this one waits as WaitForWake(Deadline) does, and its
+    // end is no wake-up. Returns when both are over, with the counter at the
+    // end of the wait. A clock that moves time by itself (a test's) asks the
+    // wake source first, which lets the call end before the time moves on.
+    std::uint32_t SynchronizeThenWaitForWake(TThreadMethod Method, void* Context, std::uint32_t Deadline);
     // Forgets the wakes so far: the thread is about to look at everything anyway.
     void ClearWake();
     // Terminates the thread, releases every suspension and waits for Execute

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "platform/TThread.h"
 #include "tests/support/QueuedCalls.h"
 
@@ -355,6 +357,148 @@ TEST(SynchronizeThenSuspend, TerminatedDuringTheLastCallEndsWhenDestroyed)
     }
     EXPECT_TRUE(Record.Read([](TRecord& R) { return R.ExecuteReturned; }));
     EXPECT_EQ(Record.Read([](TRecord& R) { return R.FirstCalls; }), 1);
+}
+
+namespace {
+
+// A clock whose wait the test takes step by step: the waiting thread tells
+// where it is and does the next step only when the test says so.
+class TSteppedClock final : public TClock {
+public:
+    enum TStep { stEntered, stAskedWithoutWaiting, stWaitedForAWake, stAskedWhetherWoken };
+
+    std::uint32_t GetTickCount() override { return 100; }
+    void Sleep(std::uint32_t) override {}
+    std::uint32_t WaitUntil(std::uint32_t Deadline, TWakeSource& Source) override
+    {
+        Reach(stEntered);
+        if (AfterAsking) {
+            Source.Woken();
+            Reach(stAskedWhetherWoken, AfterAsking());
+            return Deadline;
+        }
+        AwaitGo();
+        const bool WokenAtOnce = Source.WaitForWake(0);
+        Reach(stAskedWithoutWaiting, WokenAtOnce);
+        AwaitGo();
+        const bool WokenLater = Source.WaitForWake(HandOverBoundMs);
+        Reach(stWaitedForAWake, WokenLater);
+        return Deadline;
+    }
+
+    // When set (before the thread runs), the wait only asks whether it was
+    // woken, and this tells the test what held right after the answer.
+    std::function<bool()> AfterAsking;
+    // Waits until the thread reached Step; false if it did not within the bound.
+    bool Reached(TStep Step, bool* Answer = nullptr)
+    {
+        std::unique_lock Guard(Lock);
+        const bool Ok = Changed.wait_for(Guard, HandOverBound, [&] { return Steps > Step; });
+        if (Answer)
+            *Answer = Answers[Step];
+        return Ok;
+    }
+    void Go()
+    {
+        std::lock_guard Guard(Lock);
+        ++Gos;
+        Changed.notify_all();
+    }
+
+private:
+    void Reach(TStep Step, bool Answer = false)
+    {
+        std::lock_guard Guard(Lock);
+        Answers[Step] = Answer;
+        Steps = Step + 1;
+        Changed.notify_all();
+    }
+    void AwaitGo()
+    {
+        std::unique_lock Guard(Lock);
+        Changed.wait_for(Guard, HandOverBound, [this] { return Gos > Taken; });
+        ++Taken;
+    }
+
+    std::mutex Lock;
+    std::condition_variable Changed;
+    int Steps = 0;
+    bool Answers[4] = {};
+    int Gos = 0;
+    int Taken = 0;
+};
+
+// One synchronised call that ends while the thread waits for a wake-up.
+class TWaitingCallThread final : public TThread {
+public:
+    explicit TWaitingCallThread(TRecord& Record) : TThread(true), Record(Record) {}
+    ~TWaitingCallThread() override { TerminateAndWait(); }
+    std::uint32_t End = 0;    // read after the thread ended
+    bool RanByEnd = false; // the call had run when the wait returned
+
+protected:
+    void Execute() override
+    {
+        End = SynchronizeThenWaitForWake(&Call, this, 500);
+        RanByEnd = CallRan;
+        Record.Write([](TRecord& R) { R.ExecuteReturned = true; });
+    }
+
+private:
+    static void Call(void* Raw)
+    {
+        auto& Self = *static_cast<TWaitingCallThread*>(Raw);
+        Self.CallRan = true;
+        Self.Record.Write([](TRecord& R) { ++R.FirstCalls; });
+    }
+    TRecord& Record;
+    bool CallRan = false;
+};
+
+class SynchronizeThenWaitForWake : public ::testing::Test {
+protected:
+    void SetUp() override { SetClock(&Stepped); }
+    void TearDown() override { SetClock(nullptr); }
+    TSteppedClock Stepped;
+    TRecord Record;
+};
+
+} // namespace
+
+TEST_F(SynchronizeThenWaitForWake, TheCallsEndIsNoWakeUpButAWakeIs)
+{
+    TWaitingCallThread Thread(Record);
+    Thread.Resume();
+    ASSERT_TRUE(Stepped.Reached(TSteppedClock::stEntered));
+    EXPECT_EQ(Record.Read([](TRecord& R) { return R.FirstCalls; }), 0) << "the wait began before the call ran";
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.FirstCalls == 1; }));
+    Stepped.Go();
+    bool Woken = true;
+    ASSERT_TRUE(Stepped.Reached(TSteppedClock::stAskedWithoutWaiting, &Woken));
+    EXPECT_FALSE(Woken) << "the end of the call woke the thread";
+    Thread.Wake();
+    Stepped.Go();
+    ASSERT_TRUE(Stepped.Reached(TSteppedClock::stWaitedForAWake, &Woken));
+    EXPECT_TRUE(Woken);
+    ASSERT_TRUE(Record.WaitFor([](TRecord& R) { return R.ExecuteReturned; }));
+    EXPECT_EQ(Thread.End, 500U) << "the counter at the wait's end";
+    EXPECT_TRUE(Thread.RanByEnd);
+}
+
+TEST_F(SynchronizeThenWaitForWake, AskingWhetherItWasWokenLetsTheCallEndFirst)
+{
+    // A test's clock asks before it moves its time: the frame the call shows
+    // is shown at the time the wait began.
+    Stepped.AfterAsking = [this] { return Record.Read([](TRecord& R) { return R.FirstCalls == 1; }); };
+    TWaitingCallThread Thread(Record);
+    Thread.Resume();
+    ASSERT_TRUE(Stepped.Reached(TSteppedClock::stEntered));
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.FirstCalls == 1; }));
+    bool CallHadRun = false;
+    ASSERT_TRUE(Stepped.Reached(TSteppedClock::stAskedWhetherWoken, &CallHadRun));
+    EXPECT_TRUE(CallHadRun) << "the answer came before the call ended";
+    ASSERT_TRUE(Record.WaitFor([](TRecord& R) { return R.ExecuteReturned; }));
+    EXPECT_TRUE(Thread.RanByEnd);
 }
 
 namespace {
