@@ -37,18 +37,40 @@ void TBoardPainter::SetBannerFont(const QFont& Font)
 
 TRect TBoardPainter::BoardRect() const { return {0, 0, Grid.Width(), Grid.Height()}; }
 
-bool TBoardPainter::Paint(QImage& BackBuffer, const TGameState& State)
+TRect TBoardPainter::Paint(QImage& BackBuffer, const TGameState& State)
 {
-    const TBoardKey Board = BoardKeyOf(State);
-    const TGridLook Look{Grid.CellSize(), Grid.LineWidth(), Grid.PenColor()};
-    if (Composed == TComposed{Board, Look, BackBuffer.cacheKey()})
-        return false;
+    const TComposed Now{BoardKeyOf(State), {Grid.CellSize(), Grid.LineWidth(), Grid.PenColor()}, BackBuffer.cacheKey()};
+    if (Composed == Now)
+        return {0, 0, 0, 0};
+    const TRect Changed = ChangedArea(Now);
     {
         QPainter DC(&BackBuffer);
-        Compose(DC, State, Board.Banner);
+        Compose(DC, State, Now.Board.Banner);
     }
-    Composed = TComposed{Board, Look, BackBuffer.cacheKey()};
-    return true;
+    Composed = Now;
+    Composed->Buffer = BackBuffer.cacheKey();
+    return Changed;
+}
+
+TRect TBoardPainter::ChangedArea(const TComposed& Now) const
+{
+    // A banner lies across cells and lines alike; anything but the cells
+    // changing means the buffer holds something else.
+    if (!Composed || Composed->Look != Now.Look || Composed->Buffer != Now.Buffer ||
+        Composed->Board.Banner != Now.Board.Banner)
+        return BoardRect();
+    const TBoardKey& Before = Composed->Board;
+    TRect Area{0, 0, 0, 0};
+    for (std::int32_t Row = 0; Row < Grid.RowCount(); ++Row)
+        for (std::int32_t Col = 0; Col < Grid.ColCount(); ++Col) {
+            const TCell Cell{Row, Col};
+            const bool Same = Before.Cells[Row][Col] == Now.Board.Cells[Row][Col] &&
+                              Before.Marks[Row][Col] == Now.Board.Marks[Row][Col] &&
+                              (Before.Selected == Cell) == (Now.Board.Selected == Cell);
+            if (!Same)
+                Area = UnionRect(Area, Grid.CellRect(Col, Row));
+        }
+    return Area;
 }
 
 void TBoardPainter::Compose(QPainter& DC, const TGameState& State, std::int32_t Banner) const

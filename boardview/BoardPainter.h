@@ -33,9 +33,11 @@ public:
 
     // Composes the board of State, unless BackBuffer still holds exactly
     // that board from the last call (nothing touched it since): a frame in
-    // which only the figures changed leaves the board alone. Returns whether
-    // it composed.
-    bool Paint(QImage& BackBuffer, const TGameState& State);
+    // which only the figures changed leaves the board alone. Returns the
+    // part of the board whose pixels may differ from the last composition:
+    // empty when it composed nothing, the cells that changed when only
+    // cells did (a swap shows two), the whole board otherwise.
+    TRect Paint(QImage& BackBuffer, const TGameState& State);
 
     TRect BoardRect() const;
 
@@ -54,6 +56,7 @@ private:
         friend bool operator==(const TComposed&, const TComposed&) = default;
     };
 
+    TRect ChangedArea(const TComposed& Now) const;
     void Compose(QPainter& DC, const TGameState& State, std::int32_t Banner) const;
     void DrawCells(QPainter& DC, const TGameState& State) const;
     void DrawCellPicture(QPainter& DC, const TRect& R, std::int32_t Kind, TCellMark Mark) const;

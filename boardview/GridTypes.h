@@ -23,3 +23,16 @@ inline TRect OffsetRect(const TRect& R, std::int32_t DX, std::int32_t DY)
 {
     return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
 }
+
+inline bool IsEmptyRect(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
+
+// The least rectangle holding both; an empty one adds nothing.
+inline TRect UnionRect(const TRect& A, const TRect& B)
+{
+    if (IsEmptyRect(A))
+        return B;
+    if (IsEmptyRect(B))
+        return A;
+    return {A.Left < B.Left ? A.Left : B.Left, A.Top < B.Top ? A.Top : B.Top,
+            A.Right > B.Right ? A.Right : B.Right, A.Bottom > B.Bottom ? A.Bottom : B.Bottom};
+}

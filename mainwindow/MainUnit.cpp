@@ -159,10 +159,12 @@ void TMainForm::FormPaint()
 
 void TMainForm::BoxGamePaint(const TGameState& State)
 {
-    // Qt copies the composed board to the screen at its next flush; a frame
-    // in which only the figures changed leaves the board's pixels alone.
-    if (Painter->Paint(BackBuffer, State))
-        Ui->BoxGame->update();
+    // Qt copies the composed board to the screen at its next flush, only
+    // where it changed: a frame in which only the figures changed leaves the
+    // board's pixels alone, and a swap sends two cells, not the board.
+    const TRect Changed = Painter->Paint(BackBuffer, State);
+    if (!IsEmptyRect(Changed))
+        Ui->BoxGame->update(Changed.Left, Changed.Top, Changed.Right - Changed.Left, Changed.Bottom - Changed.Top);
     RefreshStatus(State);
 }
 

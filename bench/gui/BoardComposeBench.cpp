@@ -42,7 +42,7 @@ void ComposeBoard(benchmark::State& Bench)
     QImage BackBuffer(1920, 1080, static_cast<QImage::Format>(Bench.range(0)));
     const TGameState State = FullBoard(static_cast<std::int32_t>(Bench.range(1)));
     for (auto _ : Bench) {
-        if (!Painter.Paint(BackBuffer, State)) {
+        if (IsEmptyRect(Painter.Paint(BackBuffer, State))) {
             Bench.SkipWithError("the painter skipped the frame");
             return;
         }

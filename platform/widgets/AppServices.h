@@ -65,6 +65,6 @@ QStringList MissingFontNotes();
 void InstallSynchronizeBridge();
 
 // Before the application exists: on X11, windows reach the server through
-// its socket rather than shared memory, unless the player chose otherwise
-// with QT_XCB_NO_MITSHM.
+// its socket rather than shared memory (Qt's QT_XCB_NO_MITSHM, which turns
+// shared memory off whatever its value).
 void SendFramesThroughTheSocket();

@@ -336,14 +336,14 @@ TEST_F(BoardPainterTest, RecomposesOnlyWhenTheBoardOrTheBufferChanged)
 {
     TGameState State = StateOf(EmptyBoard);
     State.Cells[2][3] = 5;
-    ASSERT_TRUE(Painter.Paint(BackBuffer, State));
+    ASSERT_FALSE(IsEmptyRect(Painter.Paint(BackBuffer, State)));
     const qint64 Composed = BackBuffer.cacheKey();
 
     // The figures and the gauge are not the board's.
     State.TimeLeft -= 600;
     State.Score += 350;
     State.Collected[5] = 3;
-    EXPECT_FALSE(Painter.Paint(BackBuffer, State));
+    EXPECT_TRUE(IsEmptyRect(Painter.Paint(BackBuffer, State)));
     EXPECT_EQ(BackBuffer.cacheKey(), Composed) << "the board's pixels were not touched";
 
     const struct {
@@ -357,14 +357,67 @@ TEST_F(BoardPainterTest, RecomposesOnlyWhenTheBoardOrTheBufferChanged)
     };
     for (const auto& Change : Changes) {
         Change.Change(State);
-        EXPECT_TRUE(Painter.Paint(BackBuffer, State)) << Change.What;
-        EXPECT_FALSE(Painter.Paint(BackBuffer, State)) << Change.What;
+        EXPECT_FALSE(IsEmptyRect(Painter.Paint(BackBuffer, State))) << Change.What;
+        EXPECT_TRUE(IsEmptyRect(Painter.Paint(BackBuffer, State))) << Change.What;
     }
 
     // Anything else drawn into the buffer is painted over.
     QPainter(&BackBuffer).fillRect(0, 0, 10, 10, Qt::green);
-    EXPECT_TRUE(Painter.Paint(BackBuffer, State));
+    EXPECT_EQ(Painter.Paint(BackBuffer, State), Painter.BoardRect());
     EXPECT_EQ(BackBuffer.pixel(1, 1), White);
     QImage Other(BackBuffer.size(), QImage::Format_RGB32);
-    EXPECT_TRUE(Painter.Paint(Other, State)) << "another buffer";
+    EXPECT_EQ(Painter.Paint(Other, State), Painter.BoardRect()) << "another buffer";
 }
+
+TEST_F(BoardPainterTest, ChangedAreaHoldsEveryPixelThatChanged)
+{
+    // Composed once from a full board, then changed: every pixel that differs
+    // from the first composition lies in the area Paint returns, and the
+    // area is no larger than the cells involved unless a banner changed.
+    const char* const Full[BoardSize] = {"12345671", "23456712", "34567123", "45671234",
+                                         "56712345", "67123456", "71234567", "12345671"};
+    const TRect WholeBoard = Painter.BoardRect();
+    const auto Cells = [this](std::initializer_list<TCell> List) {
+        TRect Area{0, 0, 0, 0};
+        for (const TCell& C : List)
+            Area = UnionRect(Area, BoardGrid.CellRect(C.Col, C.Row));
+        return Area;
+    };
+    const struct {
+        const char* What;
+        void (*Before)(TGameState& S);
+        void (*Change)(TGameState& S);
+        TRect Expected;
+    } Cases[] = {
+        {"a swap", [](TGameState&) {}, [](TGameState& S) { std::swap(S.Cells[2][3], S.Cells[2][4]); },
+         Cells({{2, 3}, {2, 4}})},
+        {"a run marked", [](TGameState&) {},
+         [](TGameState& S) { S.Marks[5][1] = S.Marks[6][1] = S.Marks[7][1] = cmMatched; },
+         Cells({{5, 1}, {7, 1}})},
+        {"the selection moved", [](TGameState& S) { S.Selected = {0, 0}; }, [](TGameState& S) { S.Selected = {0, 1}; },
+         Cells({{0, 0}, {0, 1}})},
+        {"a cell under an unchanged banner", [](TGameState& S) { S.Chain = 2; },
+         [](TGameState& S) { S.Cells[3][3] = EmptyKind; }, Cells({{3, 3}})},
+        {"the banner shown", [](TGameState&) {}, [](TGameState& S) { S.Chain = 1; }, WholeBoard},
+        {"the banner gone", [](TGameState& S) { S.Chain = 1; }, [](TGameState& S) { S.Chain = 0; }, WholeBoard},
+    };
+    for (const auto& Case : Cases) {
+        TGameState State = StateOf(Full);
+        Case.Before(State);
+        Painter.Paint(BackBuffer, State);
+        const QImage Before = BackBuffer.copy();
+        Case.Change(State);
+        const TRect Area = Painter.Paint(BackBuffer, State);
+        EXPECT_EQ(Area, Case.Expected) << Case.What;
+        int Changed = 0;
+        for (int Y = 0; Y < BackBuffer.height(); ++Y)
+            for (int X = 0; X < BackBuffer.width(); ++X)
+                if (BackBuffer.pixel(X, Y) != Before.pixel(X, Y)) {
+                    ++Changed;
+                    const bool Inside = X >= Area.Left && X < Area.Right && Y >= Area.Top && Y < Area.Bottom;
+                    ASSERT_TRUE(Inside) << Case.What << ": (" << X << ", " << Y << ") changed outside the area";
+                }
+        EXPECT_GT(Changed, 0) << Case.What;
+    }
+}
+
