@@ -61,7 +61,8 @@ QStringList MissingFontNotes(const std::function<bool(const QString&)>& Installe
 // The same for this machine's fonts.
 QStringList MissingFontNotes();
 // Lets threads' synchronised calls reach the GUI thread: each queued call
-// posts an event to the application whose handler runs them.
+// wakes the application's event loop, which runs them. Call once the
+// application exists.
 void InstallSynchronizeBridge();
 
 // Before the application exists: on X11, windows reach the server through
