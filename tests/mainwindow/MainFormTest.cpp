@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +22,7 @@
 #include "tests/support/BoardFixture.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GatedClock.h"
+#include "tests/support/ImageDiff.h"
 #include "ui_MainUnit.h"
 
 namespace {
@@ -276,6 +278,52 @@ TEST_F(MainFormTest, AFrameInWhichOnlyTheGaugeChangesLeavesTheBoardAlone)
     QCoreApplication::processEvents();
     EXPECT_NE(Form->ComposedBoard().cacheKey(), Board);
     EXPECT_EQ(BoardPaints.Count, 1) << "a selection is the board's";
+}
+
+TEST_F(MainFormTest, TheScreenShowsTheComposedBoardAfterEveryFrame)
+{
+    // Frames send only the cells that changed: whatever they left out would
+    // stay on the screen from before. Read back from the X server itself.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "reading the screen back needs an X server";
+    Open();
+    PlayWithBoard(OneMoveBoard);
+    Start();
+    QCoreApplication::processEvents();
+    const QRect Board(Ui().BoxGame->mapTo(Form.get(), QPoint(0, 0)), Ui().BoxGame->size());
+    const auto OnScreen = [&] {
+        QCoreApplication::processEvents(); // the board's update
+        return Form->screen()->grabWindow(Form->winId()).toImage().copy(Board).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto Composed = [&] {
+        return Form->ComposedBoard().copy(QRect(QPoint(0, 0), Board.size())).convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_EQ(Form->devicePixelRatioF(), 1.0);
+    // The window reaches the screen as the server maps it, in its own time.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    for (int Round = 0; Round < 500 && OnScreen() != Composed(); ++Round)
+        TThread::CheckSynchronize(1);
+    ASSERT_EQ(FirstDifference(OnScreen(), Composed()), "same") << "the first board";
+    const struct {
+        const char* What;
+        std::function<void()> Act;
+    } Frames[] = {
+        {"a selection", [&] { ClickCell(2, 2); }},
+        {"another selection", [&] { ClickCell(2, 2); ClickCell(0, 1); }},
+        {"the request taken up", [&] { ClickCell(1, 1); }},
+        {"the swap", [] {}},
+        {"the run marked", [] {}},
+        {"the bursts", [] {}},
+        {"a fall", [] {}},
+        {"a fall", [] {}},
+        {"a fall", [] {}},
+    };
+    for (const auto& Frame : Frames) {
+        Frame.Act();
+        Step();
+        EXPECT_EQ(FirstDifference(OnScreen(), Composed()), "same") << Frame.What;
+    }
+    EXPECT_GT(State().Score, 0) << "the swap made its run";
 }
 
 TEST_F(MainFormTest, TheSelectedCellShowsTheDarkRedSquareAtTheNextRepaint)

@@ -9,21 +9,11 @@
 #include <QPainter>
 
 #include "platform/widgets/TGauge.h"
+#include "tests/support/ImageDiff.h"
 
 namespace {
 
 const QColor Unpainted(255, 0, 255);
-
-// "same" or where two images of one size first differ, for failure messages.
-std::string FirstDifference(const QImage& A, const QImage& B)
-{
-    for (int Y = 0; Y < A.height(); ++Y)
-        for (int X = 0; X < A.width(); ++X)
-            if (A.pixel(X, Y) != B.pixel(X, Y))
-                return "device pixel " + std::to_string(X) + "," + std::to_string(Y) + ": " +
-                       QColor(A.pixel(X, Y)).name().toStdString() + " vs " + QColor(B.pixel(X, Y)).name().toStdString();
-    return "same";
-}
 
 class GaugePixels : public ::testing::Test {
 protected:
