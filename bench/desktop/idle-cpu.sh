@@ -5,7 +5,9 @@
 #      thread (from /proc's schedstat, in nanoseconds), wake-ups a second
 #      (context switches) of the whole program and of the game's engine
 #      thread, and each one's X server; with a program that only sleeps 1 ms
-#      in a loop as the floor the game's first design stood on;
+#      in a loop as the floor the game's first design stood on, and a bare
+#      Qt Widgets window that only repaints a gauge step every 600 ms from a
+#      timer as the floor of the toolkit;
 #   2. active play, again side by side: a clicker swapping every 300 ms;
 #   3. one after another: the time from a click's release to the first
 #      changed pixel of the board, 50 clicks (min / median / max).
@@ -23,6 +25,7 @@ fi
 build=$(realpath "${1:-build}")
 game=$build/mainwindow/Brambooly
 floor=$build/bench/desktop/sleep_floor
+repaint_floor=$build/bench/desktop/repaint_floor
 probe=$build/bench/desktop/map_time
 clicker=$build/bench/desktop/xclicker
 seconds=${SECONDS_TO_MEASURE:-20}
@@ -73,6 +76,11 @@ start_game() {
 start_floor() {
   on_own_display floor
   "$floor" & pid[floor]=$!
+}
+start_qtfloor() {
+  on_own_display qtfloor
+  QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$repaint_floor" >/dev/null 2>&1 & pid[qtfloor]=$!
+  sleep 1
 }
 start_kdiamond() {  # a timed game starts with the window
   on_own_display kdiamond
@@ -132,12 +140,12 @@ percent() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.3f", 100 
 per_second() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.1f", (b - a) / s }'; }
 
 declare -A idle_cpu idle_x idle_wake active_cpu active_x latency
-programs=(game floor "${peers[@]}")
+programs=(game floor qtfloor "${peers[@]}")
 
 # 1. idle, side by side
 start_game
 engine=$(engine_task)
-for name in floor "${peers[@]}"; do "start_$name"; done
+for name in floor qtfloor "${peers[@]}"; do "start_$name"; done
 for name in game "${peers[@]}"; do mouse_away "$name"; done
 sleep 1
 measure_window
@@ -194,4 +202,6 @@ done
 if [[ -n ${idle_cpu[kdiamond]:-} ]]; then
   printf '\ngame idle / KDiamond idle            %8s     (target <= 0.1)\n' \
     "$(awk -v g="${idle_cpu[game]}" -v k="${idle_cpu[kdiamond]}" 'BEGIN{ if (k > 0) printf "%.3f", g/k; else print "-" }')"
+  printf 'toolkit floor / KDiamond idle        %8s\n' \
+    "$(awk -v g="${idle_cpu[qtfloor]}" -v k="${idle_cpu[kdiamond]}" 'BEGIN{ if (k > 0) printf "%.3f", g/k; else print "-" }')"
 fi
