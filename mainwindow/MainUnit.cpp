@@ -193,7 +193,7 @@ void TMainForm::RefreshFigures(const TGameState& State)
     ShownFigures = Figures;
     Ui->LblNext->SetCaption(QString::number(State.Quota));
     Ui->LblLevel->SetCaption(QString::number(State.Level));
-    const QString HiScore = ScoreText(Ranking.TopScore());
+    const QString HiScore = ScoreText(Figures.TopScore);
     const QString Score = ScoreText(State.Score);
     Ui->LblHiScore->SetCaption(Score > HiScore ? Score : HiScore);
     Ui->LblScore->SetCaption(Score);
