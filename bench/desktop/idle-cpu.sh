@@ -86,7 +86,7 @@ start_kdiamond() {  # a timed game starts with the window
   on_own_display kdiamond
   local home; home=$(fresh_home)
   HOME=$home XDG_RUNTIME_DIR=$home/.runtime "$kdiamond" >/dev/null 2>&1 & pid[kdiamond]=$!
-  window[kdiamond]=$(xdotool search --sync --onlyvisible --name '^KDiamond$' | head -n 1)
+  window[kdiamond]=$(wait_for_window '^KDiamond$')
   sleep 2
 }
 start_gweled() {  # the timed game, chosen on the welcome screen
@@ -94,7 +94,7 @@ start_gweled() {  # the timed game, chosen on the welcome screen
   local home; home=$(fresh_home)
   printf 'pcm.!default { type null }\n' >"$home/.asoundrc"
   HOME=$home XDG_RUNTIME_DIR=$home/.runtime "$gweled" >/dev/null 2>&1 & pid[gweled]=$!
-  window[gweled]=$(xdotool search --sync --onlyvisible --name '^Gweled$' | head -n 1)
+  window[gweled]=$(wait_for_window '^Gweled$')
   sleep 1
   click_in "${window[gweled]}" 51 252
   sleep 1

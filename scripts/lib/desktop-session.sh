@@ -19,10 +19,23 @@ start_private_x_server() {
   export DISPLAY=":$number"
 }
 
-# Prints the id of the game's main window once it is shown.
-wait_for_main_window() {
-  xdotool search --sync --onlyvisible --name '^MainForm$' | head -n 1
+# Prints the id of the first visible window whose title matches the pattern,
+# once there is one (within 30 s). A window that goes away while xdotool
+# looks at it (a closing main window, say) makes that one search fail with an
+# X error; it is simply searched again.
+wait_for_window() {
+  local id
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "no window named $1 appeared" >&2
+  return 1
 }
+
+# Prints the id of the game's main window once it is shown.
+wait_for_main_window() { wait_for_window '^MainForm$'; }
 
 # Clicks at window-relative (x, y) with a button (1 left, 3 right).
 click_in() {

@@ -18,7 +18,7 @@ start_private_x_server
 
 fail() { echo "$1" >&2; exit 1; }
 start_game() { QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>"$work/stderr" & game_pid=$!; }
-wait_for_error_box() { xdotool search --sync --onlyvisible --name '^Brambooly$' | head -n 1; }
+wait_for_error_box() { wait_for_window '^Brambooly$'; }
 # Ends within five seconds of the signal, with status 0.
 terminate_and_expect_end() {
   kill -TERM "$game_pid"
