@@ -17,7 +17,7 @@ constexpr TColor SelectionFill = clMaroon;
 // filled with dark red.
 void DrawSelection(QPainter& DC, const TRect& R)
 {
-    const QRect Square(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+    const QRect Square = ToQRect(R);
     DC.fillRect(Square, ToQColor(SelectionFrame));
     DC.fillRect(Square.adjusted(1, 1, -1, -1), ToQColor(SelectionFill));
 }
@@ -76,7 +76,7 @@ TRect TBoardPainter::ChangedArea(const TComposed& Now) const
 void TBoardPainter::Compose(QPainter& DC, const TGameState& State, std::int32_t Banner) const
 {
     const TRect Board = BoardRect();
-    const QRect Area(Board.Left, Board.Top, Board.Right - Board.Left, Board.Bottom - Board.Top);
+    const QRect Area = ToQRect(Board);
     // The vertical grid lines run a pixel past the board's bottom; the rest
     // of the buffer is not the board's.
     DC.setClipRect(Area);

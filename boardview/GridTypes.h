@@ -1,7 +1,10 @@
 #pragma once
 // The two small value types the grid speaks in: a pixel rectangle whose
-// Right and Bottom lie just outside it, and a pixel point.
+// Right and Bottom lie just outside it, and a pixel point. They become Qt's
+// only at the drawing call.
 #include <cstdint>
+
+class QRect;
 
 struct TRect {
     std::int32_t Left;
@@ -36,3 +39,6 @@ inline TRect UnionRect(const TRect& A, const TRect& B)
     return {A.Left < B.Left ? A.Left : B.Left, A.Top < B.Top ? A.Top : B.Top,
             A.Right > B.Right ? A.Right : B.Right, A.Bottom > B.Bottom ? A.Bottom : B.Bottom};
 }
+
+// The same pixels as Qt's rectangle, which holds a width and a height.
+QRect ToQRect(const TRect& R);

@@ -34,6 +34,6 @@ void DrawOutlinedText(QPainter& DC, const TRect& Board, const QString& Text)
 
 void DrawCenteredText(QPainter& DC, const TRect& R, const QString& Text)
 {
-    DC.drawText(QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top), Qt::AlignCenter | Qt::TextSingleLine,
+    DC.drawText(ToQRect(R), Qt::AlignCenter | Qt::TextSingleLine,
                 Text);
 }

@@ -164,7 +164,7 @@ void TMainForm::BoxGamePaint(const TGameState& State)
     // board's pixels alone, and a swap sends two cells, not the board.
     const TRect Changed = Painter->Paint(BackBuffer, State);
     if (!IsEmptyRect(Changed))
-        Ui->BoxGame->update(Changed.Left, Changed.Top, Changed.Right - Changed.Left, Changed.Bottom - Changed.Top);
+        Ui->BoxGame->update(ToQRect(Changed));
     RefreshStatus(State);
 }
 

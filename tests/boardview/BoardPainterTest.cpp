@@ -71,7 +71,7 @@ protected:
     QImage CellPixels(std::int32_t Col, std::int32_t Row) const
     {
         const TRect R = BoardGrid.CellRect(Col, Row);
-        return BackBuffer.copy(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+        return BackBuffer.copy(ToQRect(R));
     }
 
     // What a picture looks like drawn over a background of one colour.

@@ -151,7 +151,7 @@ protected:
     QImage CellPixels(int Row, int Col) const
     {
         const TRect R = Grid.CellRect(Col, Row);
-        return Form->ComposedBoard().copy(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top).convertToFormat(QImage::Format_RGB32);
+        return Form->ComposedBoard().copy(ToQRect(R)).convertToFormat(QImage::Format_RGB32);
     }
 
     // What a picture of a list looks like drawn on the white board.
