@@ -286,10 +286,15 @@ void TMainForm::ShowRanking()
 void TMainForm::LoadRanking()
 {
     const QString Program = ExecutablePath();
-    RankFileName = ChooseRankFileName(Program);
+    const TRankPlace Place = ChooseRankPlace(Program);
+    RankFileName = Place.FileName;
     const QString Error = Ranking.Load(RankFileToRead(Program, RankFileName));
     if (!Error.isEmpty())
         ShowErrorBox(Error, this);
+    if (!Place.Problem.isEmpty()) {
+        Ranking.KeepNoFile(Place.Problem);
+        ShowErrorBox(Place.Problem, this);
+    }
 }
 
 void TMainForm::SaveRanking()

@@ -17,14 +17,27 @@
 // that starts the file name marks a hidden file, not an extension.
 QString RankFileNameFor(const QString& ExecutablePath);
 
-// The one file the program writes at a game's end and at exit: beside the
-// executable while its folder can be written, otherwise, and always for a
-// program in /usr or /opt (an installed copy), in DataFolder, which is created
-// if missing. An empty ExecutablePath (a path that is not text) means the
-// program's own name in DataFolder.
-QString ChooseRankFileName(const QString& ExecutablePath, const QString& DataFolder);
+// Where the one file the program writes at a game's end and at exit lives.
+// FileName is empty when there is nowhere to keep it; Problem then says why,
+// as it does when the folder for it cannot be made. Empty, all is well.
+struct TRankPlace {
+    QString FileName;
+    QString Problem;
+};
+
+// Beside the executable while its folder can be written, otherwise, and
+// always for a program in /usr or /opt (an installed copy), in DataFolder,
+// which is made if missing (an empty DataFolder: none could be found). An
+// empty ExecutablePath (a path that is not text) means the program's own
+// name in DataFolder.
+TRankPlace ChooseRankPlace(const QString& ExecutablePath, const QString& DataFolder);
 // The same with the user's data folder for this application.
-QString ChooseRankFileName(const QString& ExecutablePath);
+TRankPlace ChooseRankPlace(const QString& ExecutablePath);
+// The user's data folder by the base-directory rules: XDG_DATA_HOME when it
+// is an absolute path (a relative one is ignored), otherwise
+// $HOME/.local/share; empty when HOME is no absolute path either, so that
+// nothing is ever written relative to the working folder or under "/".
+QString UserDataHome();
 // The file read at start: SaveTo, except that while it does not exist yet a
 // file left beside the executable (by a copy that could still write there)
 // is read instead, so that its scores move on into SaveTo.
@@ -53,7 +66,10 @@ constexpr qint64 MaxRankFileSize = 1024 * 1024;
 // ranking file, directly or through links; a FIFO, device, socket, folder or
 // a link to nothing is never opened for reading or writing, and never
 // replaced. Links are followed: the file they lead to is read and replaced,
-// and the link stays a link.
+// and the link stays a link; but a link that another user put in a folder
+// open to all (sticky and writable by anyone, like /tmp) is followed only
+// where the kernel's own protection would follow it, when it belongs to the
+// player or to the folder's owner, and is otherwise not a ranking file.
 
 // Reads the file into Records. No file means no entries and no error. A file
 // that exists but cannot be read, is not a regular file or is larger than
@@ -64,15 +80,28 @@ constexpr qint64 MaxRankFileSize = 1024 * 1024;
 // Gives the entries the file holds now; returns those to write.
 using TRankMerge = std::function<std::vector<TRankRecord>(const std::vector<TRankRecord>& OnDisk)>;
 
-// Replaces the file's entries by Merge's result, under an advisory lock that
-// other copies of the program take as well, so none writes between this one's
-// reading and replacing. The text goes to a new file in the same folder that
-// is written, flushed to the disk and closed, every step checked, and only
-// then takes the file's place. On any failure the earlier file stays as it
-// was and the error text for the player is returned; on success the text is
-// empty, and the entries are on the disk.
-[[nodiscard]] QString UpdateRankFile(const QString& FileName, const TRankMerge& Merge);
-// Replaces the file's entries by Records, whatever it held.
+// What a save did: whether the file now holds the merge's result, and the
+// text for the player, empty when all went well. A save can succeed and
+// still say something (its folder could not be flushed to the disk).
+struct TRankFileUpdate {
+    QString Error;
+    bool Replaced = false;
+};
+
+// Replaces the file's entries by Merge's result, under a lock that other
+// copies of the program take as well, so none writes between this one's
+// reading and replacing. The lock is a file of the player's own beside the
+// ranking file (".NAME.lock"), which no other user can lock; a copy that
+// keeps it longer than a quarter of a second fails the save rather than
+// freezing this one. The text goes to a new file in the same folder that is
+// written, flushed to the disk and closed, every step checked, and only then
+// takes the file's place; until it is whole it has no name where the file
+// system allows, and new files that copies killed in the middle of a save
+// left behind are removed first. On a failure before the file is replaced
+// the earlier file stays as it was.
+[[nodiscard]] TRankFileUpdate UpdateRankFile(const QString& FileName, const TRankMerge& Merge);
+// Replaces the file's entries by Records, whatever it held; the text for the
+// player, empty when all went well.
 [[nodiscard]] QString WriteRankFile(const QString& FileName, const std::vector<TRankRecord>& Records);
 
 // For tests: the call that flushes a written file to the disk (fsync unless

@@ -5,14 +5,15 @@
 #include "mainwindow/RankFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
 #include <QDir>
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -104,6 +105,76 @@ TPathKind KindAt(const QByteArray& Path, const QString& FileName, QString& Error
     return TPathKind::Other;
 }
 
+QByteArray FolderOf(const QByteArray& Path)
+{
+    const qsizetype Slash = Path.lastIndexOf('/');
+    if (Slash < 0)
+        return ".";
+    return Slash == 0 ? QByteArray("/") : Path.left(Slash);
+}
+
+QByteArray BaseNameOf(const QByteArray& Path) { return Path.mid(Path.lastIndexOf('/') + 1); }
+
+// In a folder where anyone may add entries but only remove their own (a
+// sticky folder open to all, like /tmp), a link is followed only where the
+// kernel's own protection would follow it: when it is the player's or the
+// folder owner's. Another user's link there could point the ranking at any
+// file of the player's, which the save would then replace.
+bool IsPlantedLink(const QByteArray& LinkPath, const struct stat& Link)
+{
+    struct stat Folder;
+    if (stat(FolderOf(LinkPath).constData(), &Folder) != 0)
+        return false;
+    const bool OpenToAll = (Folder.st_mode & S_ISVTX) != 0 && (Folder.st_mode & S_IWOTH) != 0;
+    return OpenToAll && Link.st_uid != geteuid() && Link.st_uid != Folder.st_uid;
+}
+
+// Where a link points, as a path from the link's own folder; empty when it
+// cannot be read.
+QByteArray LinkTarget(const QByteArray& LinkPath)
+{
+    QByteArray Target(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t Length = readlink(LinkPath.constData(), Target.data(), static_cast<size_t>(Target.size()));
+        if (Length < 0)
+            return {};
+        if (Length < Target.size()) {
+            Target.resize(Length);
+            break;
+        }
+        Target.resize(Target.size() * 2);
+    }
+    return Target.startsWith('/') ? Target : FolderOf(LinkPath) + '/' + Target;
+}
+
+// As many links in a row as the kernel itself follows.
+constexpr int MaxLinksInARow = 40;
+
+// The path of the file a chain of links leads to (the path itself when it is
+// no link), every link on the way checked; Refusal says why the chain must
+// not be followed.
+struct TLinkEnd {
+    QByteArray Path;
+    QString Refusal;
+};
+
+TLinkEnd FollowLinks(const QByteArray& Path, const QString& FileName)
+{
+    QByteArray Current = Path;
+    for (int Hop = 0; Hop < MaxLinksInARow; ++Hop) {
+        struct stat Status;
+        if (lstat(Current.constData(), &Status) != 0 || !S_ISLNK(Status.st_mode))
+            return {Current, {}};
+        if (IsPlantedLink(Current, Status))
+            return {Current, NotARankFile(FileName, QStringLiteral("a link that another user put in a shared folder"))};
+        QByteArray Next = LinkTarget(Current);
+        if (Next.isEmpty())
+            return {Current, {}}; // the kind check below says what is wrong with it
+        Current = std::move(Next);
+    }
+    return {Current, NotARankFile(FileName, QStringLiteral("a loop of links"))};
+}
+
 // Reads what the descriptor holds, at most MaxRankFileSize bytes; whatever
 // the file claims or does, no more is read or kept.
 QString ReadBounded(int Fd, const QString& FileName, QByteArray& Content)
@@ -134,66 +205,93 @@ QString ReadBounded(int Fd, const QString& FileName, QByteArray& Content)
     return {};
 }
 
+// The file a path leads to, checked: Error says why it is no ranking file
+// (or cannot be looked at); Exists, whether there is a file to read.
+struct TCheckedPath {
+    QByteArray Path;
+    QString Error;
+    bool Exists = false;
+};
+
+TCheckedPath CheckRankPath(const QByteArray& Path, const QString& FileName)
+{
+    const TLinkEnd End = FollowLinks(Path, FileName);
+    if (!End.Refusal.isEmpty())
+        return {End.Path, End.Refusal};
+    QString Error;
+    const TPathKind Kind = KindAt(End.Path, FileName, Error);
+    if (Kind == TPathKind::Absent && End.Path != Path)
+        return {End.Path, NotARankFile(FileName, QStringLiteral("a link that leads nowhere"))};
+    return {End.Path, Error, Kind == TPathKind::RegularFile};
+}
+
 QString ReadRankPath(const QByteArray& Path, const QString& FileName, std::vector<TRankRecord>& Records)
 {
     Records.clear();
-    QString Error;
-    const TPathKind Kind = KindAt(Path, FileName, Error);
-    if (Kind != TPathKind::RegularFile)
-        return Error;
-    // Without blocking: should a FIFO take the file's place after the check,
-    // opening it still returns at once, and the check below refuses it.
-    TFd File(open(Path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!File.Valid())
+    const TCheckedPath File = CheckRankPath(Path, FileName);
+    if (!File.Exists)
+        return File.Error;
+    // Without blocking, and without following a link: should a FIFO or a
+    // link take the file's place after the checks, opening it still returns
+    // at once, and the check below or the open itself refuses it.
+    TFd Fd(open(File.Path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+    if (!Fd.Valid())
         return CannotRead(FileName, errno);
     QByteArray Content;
-    Error = ReadBounded(File.Get(), FileName, Content);
+    QString Error = ReadBounded(Fd.Get(), FileName, Content);
     if (Error.isEmpty())
         Records = ReadRankText(Content);
     return Error;
 }
 
-// The path of the file a link leads to, or the path itself when it is none.
-QByteArray FollowLinks(const QByteArray& Path)
-{
-    struct stat Status;
-    if (lstat(Path.constData(), &Status) != 0 || !S_ISLNK(Status.st_mode))
-        return Path;
-    char* Resolved = realpath(Path.constData(), nullptr);
-    if (!Resolved)
-        return Path; // a link to nothing: refused when its kind is looked at
-    QByteArray Target(Resolved);
-    free(Resolved);
-    return Target;
-}
-
-QByteArray FolderOf(const QByteArray& Path)
-{
-    const qsizetype Slash = Path.lastIndexOf('/');
-    if (Slash < 0)
-        return ".";
-    return Slash == 0 ? QByteArray("/") : Path.left(Slash);
-}
-
 // Another copy holds the lock only while it saves, a matter of milliseconds;
-// one that holds it far longer is stuck, and waiting on would hang this one.
-constexpr int LockAttempts = 500;
+// one that holds it longer is stopped or stuck, and waiting on would freeze
+// this one's window: after a quarter of a second the save gives up.
+constexpr int LockAttempts = 25;
 constexpr long LockRetryNanoseconds = 10'000'000;
 
-// Opens the folder into Locked and locks it; returns the error text, empty
-// on success. The lock is taken on the folder, not on the file: the file is
-// replaced by a new one at every save, and a lock on the old one would not
-// stop a copy that opened the new one. Where the folder's file system keeps
-// no locks, saving goes on without one.
-QString LockFolder(const QByteArray& Folder, const QString& FileName, TFd& Locked)
+QByteArray LockFileOf(const QByteArray& Target) { return FolderOf(Target) + "/." + BaseNameOf(Target) + ".lock"; }
+
+// Opens the lock file that the copies of the program share, creating it for
+// the player alone. Only a regular file of the player's, reached without a
+// link, serves: a write lock on it needs the right to write it, which no
+// other user has, so no one else can keep the player from saving.
+TFd OpenLockFile(const QByteArray& Target)
 {
-    Locked = TFd(open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TFd Lock(open(LockFileOf(Target).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    struct stat Status;
+    if (Lock.Valid() && (fstat(Lock.Get(), &Status) != 0 || !S_ISREG(Status.st_mode) || Status.st_uid != geteuid()))
+        return TFd();
+    return Lock;
+}
+
+bool TryWriteLock(int Fd)
+{
+    struct flock Range{};
+    Range.l_type = F_WRLCK;
+    Range.l_whence = SEEK_SET;
+    // Locks of the open file, not of the process: two saves in one process
+    // keep each other out too, and closing another descriptor of the file
+    // releases nothing.
+    return fcntl(Fd, F_OFD_SETLK, &Range) == 0;
+}
+
+// Takes the lock of the copies that share Target into Locked; returns the
+// error text, empty on success. The lock is not the ranking file's own: the
+// file is replaced at every save, and a lock on the old one would not stop
+// a copy that opened the new one. Where no lock file can be had (a
+// read-only folder, another user's file in its place) or the file system
+// keeps no locks, saving goes on without one and says what fails, if
+// anything does.
+QString LockRankFile(const QByteArray& Target, const QString& FileName, TFd& Locked)
+{
+    Locked = OpenLockFile(Target);
     if (!Locked.Valid())
-        return CannotSave(FileName, SystemError(errno));
+        return {};
     for (int Attempt = 0; Attempt < LockAttempts; ++Attempt) {
-        if (flock(Locked.Get(), LOCK_EX | LOCK_NB) == 0)
+        if (TryWriteLock(Locked.Get()))
             return {};
-        if (errno != EWOULDBLOCK && errno != EINTR)
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
             return {};
         const timespec Pause{0, LockRetryNanoseconds};
         nanosleep(&Pause, nullptr);
@@ -214,37 +312,150 @@ bool WriteAll(int Fd, QByteArrayView Text)
     return true;
 }
 
-// A new file beside Target that no other process uses, created with the
-// permissions the earlier file had.
-TFd CreateNewFile(const QByteArray& Target, QByteArray& Name)
+// The name a new file has in the folder between its being written and its
+// taking the ranking file's place: ".NAME.PID.N", hidden, and telling which
+// process wrote it.
+QByteArray NewFilePrefix(const QByteArray& Target) { return FolderOf(Target) + "/." + BaseNameOf(Target) + '.'; }
+
+QByteArray NewFileName(const QByteArray& Target, int Attempt)
 {
-    struct stat Earlier;
-    const bool HadEarlier = stat(Target.constData(), &Earlier) == 0;
+    return NewFilePrefix(Target) + QByteArray::number(getpid()) + '.' + QByteArray::number(Attempt);
+}
+
+// The process that wrote a new file, from its name; 0 for any other name.
+pid_t WriterOf(const QByteArray& EntryName, const QByteArray& Base)
+{
+    const QByteArray Prefix = '.' + Base + '.';
+    if (!EntryName.startsWith(Prefix))
+        return 0;
+    const QList<QByteArray> Parts = EntryName.mid(Prefix.size()).split('.');
+    bool PidRead = false, AttemptRead = false;
+    const int Pid = Parts.size() == 2 ? Parts[0].toInt(&PidRead) : 0;
+    if (Parts.size() == 2)
+        Parts[1].toUInt(&AttemptRead);
+    return PidRead && AttemptRead && Pid > 0 ? Pid : 0;
+}
+
+bool HasEnded(pid_t Process) { return kill(Process, 0) != 0 && errno == ESRCH; }
+
+// Removes the new files that a copy killed in the middle of its save left
+// behind: the player's own regular files whose writer has ended. A live
+// writer's file is left alone, and so is everything else in the folder.
+void RemoveLeftNewFiles(const QByteArray& Target)
+{
     const QByteArray Folder = FolderOf(Target);
-    const QByteArray Base = Target.mid(Target.lastIndexOf('/') + 1);
+    const QByteArray Base = BaseNameOf(Target);
+    DIR* Entries = opendir(Folder.constData());
+    if (!Entries)
+        return;
+    while (const dirent* Entry = readdir(Entries)) {
+        const QByteArray Name(Entry->d_name);
+        const pid_t Writer = WriterOf(Name, Base);
+        struct stat Status;
+        const QByteArray Path = Folder + '/' + Name;
+        if (Writer > 0 && Writer != getpid() && lstat(Path.constData(), &Status) == 0 && S_ISREG(Status.st_mode) &&
+            Status.st_uid == geteuid() && HasEnded(Writer))
+            unlink(Path.constData());
+    }
+    closedir(Entries);
+}
+
+// A file in Target's folder that has no name yet, so that a crash before it
+// is named leaves nothing behind; -1 where the file system has no such files.
+TFd CreateUnnamedFile(const QByteArray& Target)
+{
+    return TFd(open(FolderOf(Target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+}
+
+// A new named file beside Target that no other process uses.
+TFd CreateNamedFile(const QByteArray& Target, QByteArray& Name)
+{
     for (int Attempt = 0;; ++Attempt) {
-        Name = Folder + "/." + Base + '.' + QByteArray::number(getpid()) + '.' + QByteArray::number(Attempt);
+        Name = NewFileName(Target, Attempt);
         TFd File(open(Name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (File.Valid() || errno != EEXIST) {
-            if (File.Valid() && HadEarlier)
-                fchmod(File.Get(), Earlier.st_mode & 07777);
+        if (File.Valid() || errno != EEXIST)
             return File;
+    }
+}
+
+// Gives the unnamed file a name beside Target, for the rename that puts it
+// in Target's place.
+bool NameUnnamedFile(int Fd, const QByteArray& Target, QByteArray& Name)
+{
+    const QByteArray Self = "/proc/self/fd/" + QByteArray::number(Fd);
+    for (int Attempt = 0;; ++Attempt) {
+        Name = NewFileName(Target, Attempt);
+        if (linkat(AT_FDCWD, Self.constData(), AT_FDCWD, Name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST) {
+            Name.clear();
+            return false;
         }
     }
 }
 
-// Writes Text to a new file and flushes it to the disk; the new file is gone
-// again on failure. Returns the reason of a failure, empty on success.
+// The new file keeps the permissions the earlier one had.
+void TakePermissionsOf(const QByteArray& Target, int Fd)
+{
+    struct stat Earlier;
+    if (stat(Target.constData(), &Earlier) == 0)
+        fchmod(Fd, Earlier.st_mode & 07777);
+}
+
+bool WriteAndFlush(TFd& File, QByteArrayView Text)
+{
+    return WriteAll(File.Get(), Text) && FlushToDisk(File.Get()) == 0;
+}
+
+// Writes Text to a new file beside Target and flushes it to the disk; on
+// success Name is the new file's name. The file gets its name only once it
+// is whole where the file system allows, and is gone again on failure.
+// Returns the reason of a failure, empty on success.
 QString WriteNewFile(const QByteArray& Target, QByteArrayView Text, QByteArray& Name)
 {
-    TFd File = CreateNewFile(Target, Name);
+    Name.clear();
+    TFd File = CreateUnnamedFile(Target);
+    const bool Unnamed = File.Valid();
+    if (!Unnamed)
+        File = CreateNamedFile(Target, Name);
     if (!File.Valid())
         return SystemError(errno);
-    if (WriteAll(File.Get(), Text) && FlushToDisk(File.Get()) == 0 && File.Close())
+    TakePermissionsOf(Target, File.Get());
+    int Error = 0;
+    if (!WriteAndFlush(File, Text) || (Unnamed && !NameUnnamedFile(File.Get(), Target, Name)))
+        Error = errno;
+    if (!File.Close() && Error == 0)
+        Error = errno;
+    if (Error == 0)
         return {};
-    const int Error = errno;
-    unlink(Name.constData());
+    if (!Name.isEmpty())
+        unlink(Name.constData());
     return SystemError(Error);
+}
+
+// Flushes the folder's entries, where the new file's name is; a folder that
+// cannot be flushed does not undo the save.
+QString FlushFolder(const QByteArray& Target, const QString& FileName)
+{
+    TFd Folder(open(FolderOf(Target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (Folder.Valid() && FlushToDisk(Folder.Get()) == 0)
+        return {};
+    return QStringLiteral("The ranking file \"%1\" was written, but its folder could not be flushed to the disk: %2.")
+        .arg(ShownPath(FileName), SystemError(errno));
+}
+
+TRankFileUpdate Replace(const QByteArray& Target, const QByteArray& Text, const QString& FileName)
+{
+    QByteArray NewName;
+    const QString Reason = WriteNewFile(Target, Text, NewName);
+    if (!Reason.isEmpty())
+        return {CannotSave(FileName, Reason), false};
+    if (rename(NewName.constData(), Target.constData()) != 0) {
+        const int RenameError = errno;
+        unlink(NewName.constData());
+        return {CannotSave(FileName, SystemError(RenameError)), false};
+    }
+    return {FlushFolder(Target, FileName), true};
 }
 
 } // namespace
@@ -254,36 +465,28 @@ QString ReadRankFile(const QString& FileName, std::vector<TRankRecord>& Records)
     return ReadRankPath(QFile::encodeName(FileName), FileName, Records);
 }
 
-QString UpdateRankFile(const QString& FileName, const TRankMerge& Merge)
+TRankFileUpdate UpdateRankFile(const QString& FileName, const TRankMerge& Merge)
 {
-    const QByteArray Target = FollowLinks(QFile::encodeName(FileName));
-    TFd Folder;
-    QString Error = LockFolder(FolderOf(Target), FileName, Folder);
+    const QByteArray Path = QFile::encodeName(FileName);
+    // What is no ranking file is refused before anything is made beside it.
+    const TCheckedPath Target = CheckRankPath(Path, FileName);
+    if (!Target.Error.isEmpty())
+        return {Target.Error, false};
+    TFd Lock;
+    QString Error = LockRankFile(Target.Path, FileName, Lock);
     if (!Error.isEmpty())
-        return Error;
+        return {Error, false};
+    RemoveLeftNewFiles(Target.Path);
     std::vector<TRankRecord> OnDisk;
-    Error = ReadRankPath(Target, FileName, OnDisk);
+    Error = ReadRankPath(Path, FileName, OnDisk);
     if (!Error.isEmpty())
-        return Error;
-    QByteArray NewName;
-    const QString Reason = WriteNewFile(Target, WriteRankText(Merge(OnDisk)), NewName);
-    if (!Reason.isEmpty())
-        return CannotSave(FileName, Reason);
-    if (rename(NewName.constData(), Target.constData()) != 0) {
-        const int RenameError = errno;
-        unlink(NewName.constData());
-        return CannotSave(FileName, SystemError(RenameError));
-    }
-    // The new name is in the folder's entries only once they are flushed too.
-    if (FlushToDisk(Folder.Get()) != 0)
-        return QStringLiteral("The ranking file \"%1\" was written, but its folder could not be flushed to the disk: %2.")
-            .arg(ShownPath(FileName), SystemError(errno));
-    return {};
+        return {Error, false};
+    return Replace(Target.Path, WriteRankText(Merge(OnDisk)), FileName);
 }
 
 QString WriteRankFile(const QString& FileName, const std::vector<TRankRecord>& Records)
 {
-    return UpdateRankFile(FileName, [&Records](const std::vector<TRankRecord>&) { return Records; });
+    return UpdateRankFile(FileName, [&Records](const std::vector<TRankRecord>&) { return Records; }).Error;
 }
 
 void SetRankFileFlush(int (*Flush)(int Fd)) { FlushToDisk = Flush ? Flush : fsync; }

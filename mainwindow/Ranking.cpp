@@ -45,23 +45,34 @@ QString TRanking::Load(const QString& FileName)
 
 QString TRanking::Save(const QString& FileName)
 {
-    if (FileName == FUnreadFile) {
+    if (!FNoFileReason.isEmpty() || FileName == FUnreadFile) {
         if (FRecords.empty() || std::exchange(FUnsavedReported, true))
             return {};
+        if (!FNoFileReason.isEmpty())
+            return QStringLiteral("The new scores were not saved. %1").arg(FNoFileReason);
         return QStringLiteral("The new scores were not saved: the ranking file \"%1\" could not be read at start "
                               "and is left as it was.")
             .arg(QDir::toNativeSeparators(FileName));
     }
     std::vector<TRankRecord> Written;
-    const QString Error = UpdateRankFile(FileName, [&](const std::vector<TRankRecord>& OnDisk) {
+    const TRankFileUpdate Update = UpdateRankFile(FileName, [&](const std::vector<TRankRecord>& OnDisk) {
         Written = MergedWith(OnDisk);
         return Written;
     });
-    if (Error.isEmpty()) {
+    // Once the file is replaced it holds what was written, even where the
+    // save has something to say: taken for another copy's, these entries
+    // would be entered again at every save.
+    if (Update.Replaced) {
         FRecords = Written;
         FLastOnDisk = std::move(Written);
     }
-    return Error;
+    return Update.Error;
+}
+
+void TRanking::KeepNoFile(const QString& Reason)
+{
+    FNoFileReason = Reason;
+    FUnsavedReported = false;
 }
 
 std::vector<TRankRecord> TRanking::MergedWith(const std::vector<TRankRecord>& OnDisk) const

@@ -31,6 +31,10 @@ public:
     // nothing to lose and nothing is said, with new entries the first Save
     // says that they were not saved.
     [[nodiscard]] QString Save(const QString& FileName);
+    // There is no file to save to, for the given reason (no data folder, or
+    // one that cannot be made): from then on Save touches no file, and the
+    // first Save with entries says that they were not saved, and why.
+    void KeepNoFile(const QString& Reason);
 
     // Enters a game's score if it is greater than 0, dated Now in the
     // locale's format; the ranking is then sorted and cut to MaxEntries, so a
@@ -65,5 +69,7 @@ private:
     // The file that could not be read at start, and whether the scores that
     // cannot be saved there were reported.
     QString FUnreadFile;
+    // Why no file can be saved at all, if none can.
+    QString FNoFileReason;
     bool FUnsavedReported = false;
 };

@@ -62,6 +62,9 @@ QString SaveWithANewScore(const QString& RankFile)
     return Ranking.Save(RankFile);
 }
 
+// The file the copies of the program lock while they save, which stays.
+QString LockFileOf(const QString& RankFile) { return '.' + QFileInfo(RankFile).fileName() + QStringLiteral(".lock"); }
+
 // The save failed for the given reason and said so; the old file is whole,
 // and its folder holds nothing new beside it and the Others already there.
 void ExpectFailedSave(const QString& Error, int Reason, const QString& RankFile, const QByteArray& Old, QStringList Others)
@@ -69,7 +72,7 @@ void ExpectFailedSave(const QString& Error, int Reason, const QString& RankFile,
     EXPECT_TRUE(Error.contains(QString::fromLocal8Bit(std::strerror(Reason)))) << Error.toStdString();
     EXPECT_TRUE(Error.contains(QFileInfo(RankFile).fileName())) << Error.toStdString();
     EXPECT_EQ(ReadBytes(RankFile), Old);
-    Others << QFileInfo(RankFile).fileName();
+    Others << QFileInfo(RankFile).fileName() << LockFileOf(RankFile);
     Others.sort();
     EXPECT_EQ(EntriesOf(QFileInfo(RankFile).path()), Others);
 }
@@ -228,7 +231,7 @@ TEST_F(RankFileLinks, LinkToARegularFileIsReadAndWrittenThrough)
     EXPECT_EQ(ReadBytes(Target), WriteRankText(Ranking.Records()));
     EXPECT_TRUE(ReadBytes(Target).startsWith("20000,1,"));
     EXPECT_EQ(EntriesOf(Folder.path()), QStringList{QStringLiteral("Brambooly.dat")});
-    EXPECT_EQ(EntriesOf(Elsewhere.path()), QStringList{QStringLiteral("scores.txt")});
+    EXPECT_EQ(EntriesOf(Elsewhere.path()), (QStringList{LockFileOf(Target), QStringLiteral("scores.txt")}));
 }
 
 TEST_F(RankFileLinks, ChainOfLinksKeepsEveryLinkAndTheFilesPermissions)
@@ -390,7 +393,7 @@ TEST(RankFileBesideAReadOnlyProgram, IsReadOnceAndThenKeptInTheDataFolder)
     if (!ReadOnly)
         GTEST_SKIP() << "this user (root) can write into a read-only folder; the unprivileged run covers it";
 
-    const QString SaveTo = ChooseRankFileName(Program, Root.filePath(QStringLiteral("data")));
+    const QString SaveTo = ChooseRankPlace(Program, Root.filePath(QStringLiteral("data"))).FileName;
     EXPECT_EQ(SaveTo, Data);
     EXPECT_EQ(RankFileToRead(Program, SaveTo), Beside);
     TRanking Ranking;
@@ -413,7 +416,7 @@ TEST(RankFileOfAnInstalledProgram, LivesInTheDataFolderUnderASystemPrefix)
     QTemporaryDir Data;
     for (const char* Program : {"/usr/games/Brambooly", "/usr/bin/Brambooly", "/opt/brambooly/Brambooly", "/usr/local/games/Brambooly"}) {
         SCOPED_TRACE(Program);
-        EXPECT_EQ(ChooseRankFileName(QString::fromLatin1(Program), Data.path()), Data.filePath(QStringLiteral("Brambooly.dat")));
+        EXPECT_EQ(ChooseRankPlace(QString::fromLatin1(Program), Data.path()).FileName, Data.filePath(QStringLiteral("Brambooly.dat")));
         EXPECT_EQ(RankFileToRead(QString::fromLatin1(Program), Data.filePath(QStringLiteral("Brambooly.dat"))),
                   Data.filePath(QStringLiteral("Brambooly.dat")));
     }
@@ -425,7 +428,7 @@ TEST(RankFileOfAnInstalledProgram, LivesInTheDataFolderUnderASystemPrefix)
 TEST(RankFileOfAProgramWithoutATextPath, LivesInTheDataFolderUnderTheProgramsName)
 {
     QTemporaryDir Data;
-    const QString SaveTo = ChooseRankFileName(QString(), Data.path());
+    const QString SaveTo = ChooseRankPlace(QString(), Data.path()).FileName;
     EXPECT_EQ(SaveTo, Data.filePath(QStringLiteral("Brambooly.dat")));
     EXPECT_EQ(RankFileToRead(QString(), SaveTo), SaveTo);
 }

@@ -224,14 +224,14 @@ protected:
 
 TEST_F(RankFileOnDisk, ExecutableFolderThatCanBeWrittenHoldsTheFile)
 {
-    EXPECT_EQ(ChooseRankFileName(PathOf(QStringLiteral("Brambooly")), PathOf(QStringLiteral("data"))), RankFile);
+    EXPECT_EQ(ChooseRankPlace(PathOf(QStringLiteral("Brambooly")), PathOf(QStringLiteral("data"))).FileName, RankFile);
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("data"))));
 }
 
 TEST_F(RankFileOnDisk, OtherwiseTheDataFolderHoldsItAndIsCreated)
 {
     const QString Data = PathOf(QStringLiteral("share/Brambooly"));
-    const QString Chosen = ChooseRankFileName(PathOf(QStringLiteral("missing/Brambooly")), Data);
+    const QString Chosen = ChooseRankPlace(PathOf(QStringLiteral("missing/Brambooly")), Data).FileName;
     EXPECT_EQ(Chosen, Data + QStringLiteral("/Brambooly.dat"));
     EXPECT_TRUE(QFileInfo(Data).isDir());
 }
@@ -242,7 +242,7 @@ TEST_F(RankFileOnDisk, ReadOnlyExecutableFolderSendsTheFileToTheDataFolder)
     ASSERT_TRUE(QDir().mkpath(Installed));
     QFile::setPermissions(Installed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool Writable = CanCreateFileIn(Installed);
-    const QString Chosen = ChooseRankFileName(Installed + QStringLiteral("/Brambooly"), PathOf(QStringLiteral("data")));
+    const QString Chosen = ChooseRankPlace(Installed + QStringLiteral("/Brambooly"), PathOf(QStringLiteral("data"))).FileName;
     QFile::setPermissions(Installed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (Writable)
         GTEST_SKIP() << "this user can write into a read-only folder";
@@ -264,7 +264,7 @@ TEST_F(RankFileOnDisk, WrittenFileReadsBack)
     std::vector<TRankRecord> Read;
     EXPECT_EQ(ReadRankFile(RankFile, Read), QString());
     EXPECT_EQ(Entries(Read), Entries(Written));
-    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Brambooly.dat")});
+    EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral(".Brambooly.dat.lock"), QStringLiteral("Brambooly.dat")}));
 }
 
 TEST_F(RankFileOnDisk, FolderThatVanishedGivesAnError)
@@ -295,7 +295,7 @@ TEST_F(RankFileOnDisk, FailedWriteLeavesTheOldFileWhole)
 
     EXPECT_FALSE(Error.isEmpty());
     EXPECT_EQ(ReadBytes(RankFile), OldContent);
-    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Brambooly.dat")});
+    EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral(".Brambooly.dat.lock"), QStringLiteral("Brambooly.dat")}));
 }
 
 TEST_F(RankFileOnDisk, ReadOnlyFolderKeepsTheOldFile)
