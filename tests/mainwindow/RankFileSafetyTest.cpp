@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +18,12 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "mainwindow/RankFile.h"
@@ -309,6 +314,12 @@ public:
         Process.closeWriteChannel();
         Process.waitForFinished();
     }
+    // Ends the copy at once, whatever it is doing, as a power cut would.
+    void Kill()
+    {
+        Process.kill();
+        Process.waitForFinished();
+    }
     // Sends a command and returns the answer line.
     std::string Ask(const char* Command = nullptr)
     {
@@ -432,5 +443,291 @@ TEST(RankFileOfAProgramWithoutATextPath, LivesInTheDataFolderUnderTheProgramsNam
     EXPECT_EQ(SaveTo, Data.filePath(QStringLiteral("Brambooly.dat")));
     EXPECT_EQ(RankFileToRead(QString(), SaveTo), SaveTo);
 }
+
+// A folder that refuses to be flushed (some file systems do) after the file
+// took its place: the save stands, says so, and enters no score twice.
+TEST(FolderThatCannotBeFlushed, EachScoreIsWrittenOnce)
+{
+    QTemporaryDir Folder;
+    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    WriteBytes(RankFile, TenLines());
+    SetRankFileFlush([](int Fd) {
+        struct stat Status;
+        if (fstat(Fd, &Status) == 0 && S_ISDIR(Status.st_mode)) {
+            errno = EINVAL;
+            return -1;
+        }
+        return fsync(Fd);
+    });
+    TRanking Ranking;
+    ASSERT_EQ(Ranking.Load(RankFile), QString());
+    EnterScore(Ranking, 20000);
+    for (const char* Save : {"at the game's end", "at exit", "once more"}) {
+        SCOPED_TRACE(Save);
+        EXPECT_TRUE(Ranking.Save(RankFile).contains(QStringLiteral("could not be flushed")));
+        EXPECT_EQ(ReadBytes(RankFile), WriteRankText(Ranking.Records()));
+    }
+    SetRankFileFlush(nullptr);
+    const std::vector<TRankRecord> OnDisk = ReadRankText(ReadBytes(RankFile));
+    ASSERT_EQ(OnDisk.size(), 10u);
+    EXPECT_EQ(OnDisk[0].Score, 20000);
+    EXPECT_EQ(OnDisk[1].Score, 10000);
+}
+
+// Another copy's new file in the making, named as the program names them.
+QString NewFileOf(const QString& RankFile, pid_t Writer, int Attempt)
+{
+    return QFileInfo(RankFile).path() + QStringLiteral("/.Brambooly.dat.%1.%2").arg(Writer).arg(Attempt);
+}
+
+// A process that has ended, and whose number is free again.
+pid_t EndedProcess()
+{
+    const pid_t Child = fork();
+    if (Child == 0)
+        _exit(0);
+    waitpid(Child, nullptr, 0);
+    return Child;
+}
+
+// Until it is whole the new file has no name a crash could leave behind.
+TEST(NewRankFile, HasNoNameUntilItIsWhole)
+{
+    QTemporaryDir Folder;
+    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const int Unnamed = open(QFile::encodeName(Folder.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (Unnamed < 0)
+        GTEST_SKIP() << "this file system has no unnamed files: " << std::strerror(errno);
+    close(Unnamed);
+    WriteBytes(RankFile, TenLines());
+    static QStringList AtFlush;
+    static QString Watched;
+    Watched = Folder.path();
+    SetRankFileFlush([](int Fd) {
+        struct stat Status;
+        if (fstat(Fd, &Status) == 0 && S_ISREG(Status.st_mode))
+            AtFlush = EntriesOf(Watched);
+        return fsync(Fd);
+    });
+    const QString Error = SaveWithANewScore(RankFile);
+    SetRankFileFlush(nullptr);
+    EXPECT_EQ(Error, QString());
+    EXPECT_EQ(AtFlush, (QStringList{LockFileOf(RankFile), QStringLiteral("Brambooly.dat")}));
+}
+
+// New files that a killed copy left are removed at the next save; a live
+// copy's, and everything else, stay.
+TEST(NewRankFile, LeftOversOfEndedCopiesAreRemovedAtTheNextSave)
+{
+    QTemporaryDir Folder;
+    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    WriteBytes(RankFile, TenLines());
+    const QString Dead = NewFileOf(RankFile, EndedProcess(), 0);
+    const QString Live = NewFileOf(RankFile, getppid(), 3);
+    const QString Notes = Folder.filePath(QStringLiteral(".Brambooly.dat.notes"));
+    const QString Visible = Folder.filePath(QStringLiteral("Brambooly.dat.1.0"));
+    for (const QString& File : {Dead, Live, Notes, Visible})
+        WriteBytes(File, "partial");
+    ASSERT_EQ(SaveWithANewScore(RankFile), QString());
+    EXPECT_FALSE(QFileInfo::exists(Dead));
+    for (const QString& File : {Live, Notes, Visible})
+        EXPECT_TRUE(QFileInfo::exists(File)) << File.toStdString();
+}
+
+// Copies killed at any moment of their saves, again and again: whatever
+// they left, the next save clears, and the file is always a whole ranking.
+TEST(NewRankFile, CopiesKilledWhileSavingLeaveNothingBehind)
+{
+    QTemporaryDir Folder;
+    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    WriteBytes(RankFile, TenLines());
+    std::mt19937 Moments(20240105);
+    for (int Run = 0; Run < 40; ++Run) {
+        TInstance Copy(RankFile);
+        ASSERT_EQ(Copy.Ask(), "loaded 10");
+        ASSERT_EQ(Copy.Ask("add 7777"), "added");
+        ASSERT_EQ(Copy.Ask("saveloop"), "looping");
+        std::this_thread::sleep_for(std::chrono::microseconds(Moments() % 3000));
+        Copy.Kill();
+        ASSERT_EQ(ReadRankText(ReadBytes(RankFile)).size(), 10u) << "after run " << Run;
+    }
+    TRanking Ranking;
+    ASSERT_EQ(Ranking.Load(RankFile), QString());
+    ASSERT_EQ(Ranking.Save(RankFile), QString());
+    EXPECT_EQ(EntriesOf(Folder.path()), (QStringList{LockFileOf(RankFile), QStringLiteral("Brambooly.dat")}));
+}
+
+// What a user can do to a folder of the player's without writing in it.
+struct TOtherUser {
+    uid_t Uid;
+    gid_t Gid;
+};
+
+std::optional<TOtherUser> NobodyWhenRoot()
+{
+    const passwd* Nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !Nobody)
+        return std::nullopt;
+    return TOtherUser{Nobody->pw_uid, Nobody->pw_gid};
+}
+
+// Runs Act as the other user in a process of its own, which then holds on
+// until Release is closed. Returns the process; Act's answer byte comes
+// through Answer.
+pid_t RunAs(const TOtherUser& User, const std::function<char()>& Act, int& Answer, int& Release)
+{
+    int ToParent[2], FromParent[2];
+    if (pipe(ToParent) != 0 || pipe(FromParent) != 0)
+        return -1;
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(ToParent[0]);
+        close(FromParent[1]);
+        if (setgid(User.Gid) != 0 || setuid(User.Uid) != 0)
+            _exit(1);
+        const char Said = Act();
+        [[maybe_unused]] const ssize_t Sent = write(ToParent[1], &Said, 1);
+        char Ignored;
+        [[maybe_unused]] const ssize_t Got = read(FromParent[0], &Ignored, 1);
+        _exit(0);
+    }
+    close(ToParent[1]);
+    close(FromParent[0]);
+    Answer = ToParent[0];
+    Release = FromParent[1];
+    return Child;
+}
+
+// Another user may read the player's folder, and once locked the folder
+// itself to keep every save out; the lock the copies share now is one that
+// user cannot take, and a lock file of theirs in its place is not obeyed.
+TEST(RankFileLock, NoOtherUserCanHoldIt)
+{
+    const std::optional<TOtherUser> Other = NobodyWhenRoot();
+    if (!Other)
+        GTEST_SKIP() << "needs root, to act as a second user";
+    for (const bool PlantedLockFile : {false, true}) {
+        SCOPED_TRACE(PlantedLockFile ? "a lock file of theirs in its place" : "the player's own lock file");
+        QTemporaryDir Folder;
+        const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+        WriteBytes(RankFile, TenLines());
+        const QByteArray LockFile = QFile::encodeName(Folder.filePath(LockFileOf(RankFile)));
+        // Open to all where the other user plants a file, readable otherwise.
+        ASSERT_EQ(chmod(QFile::encodeName(Folder.path()).constData(), PlantedLockFile ? 01777 : 0755), 0);
+        if (!PlantedLockFile) {
+            ASSERT_EQ(WriteRankFile(RankFile, ReadRankText(TenLines())), QString());
+        }
+        const QByteArray FolderPath = QFile::encodeName(Folder.path());
+        int Answer = -1, Release = -1;
+        const pid_t Child = RunAs(
+            *Other,
+            [&] {
+                const int Dir = open(FolderPath.constData(), O_RDONLY | O_DIRECTORY);
+                const bool FolderLocked = Dir >= 0 && flock(Dir, LOCK_EX | LOCK_NB) == 0;
+                const int Lock = open(LockFile.constData(), O_RDWR | O_CREAT, 0666);
+                if (Lock >= 0)
+                    fchmod(Lock, 0666);
+                struct flock Range{};
+                Range.l_type = F_WRLCK;
+                const bool FileLocked = Lock >= 0 && fcntl(Lock, F_OFD_SETLK, &Range) == 0;
+                return static_cast<char>('0' + (FolderLocked ? 1 : 0) + (FileLocked ? 2 : 0));
+            },
+            Answer, Release);
+        ASSERT_GT(Child, 0);
+        char Said = 0;
+        ASSERT_EQ(read(Answer, &Said, 1), 1);
+        EXPECT_EQ(Said, PlantedLockFile ? '3' : '1') << "1: the folder locked, 2: the lock file locked";
+        EXPECT_EQ(SaveWithANewScore(RankFile), QString());
+        EXPECT_TRUE(ReadBytes(RankFile).startsWith("20000,1,"));
+        close(Release);
+        close(Answer);
+        waitpid(Child, nullptr, 0);
+    }
+}
+
+// A copy of the player's own that holds the lock far longer than a save
+// takes (stopped, or stuck) makes the save fail and say why, rather than
+// wait on with the window frozen; the file stays as it was.
+TEST(RankFileLock, ACopyThatKeepsItFailsTheSave)
+{
+    QTemporaryDir Folder;
+    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    WriteBytes(RankFile, TenLines());
+    ASSERT_EQ(WriteRankFile(RankFile, ReadRankText(TenLines())), QString());
+    const int Lock = open(QFile::encodeName(Folder.filePath(LockFileOf(RankFile))).constData(), O_RDWR);
+    ASSERT_GE(Lock, 0);
+    struct flock Range{};
+    Range.l_type = F_WRLCK;
+    ASSERT_EQ(fcntl(Lock, F_OFD_SETLK, &Range), 0);
+    const QString Error = SaveWithANewScore(RankFile);
+    close(Lock);
+    EXPECT_TRUE(Error.contains(QStringLiteral("another copy of the program keeps it locked"))) << Error.toStdString();
+    EXPECT_EQ(ReadBytes(RankFile), TenLines());
+    EXPECT_EQ(SaveWithANewScore(RankFile), QString());
+}
+
+// Links in a folder open to all, as the kernel's own protection judges
+// them: followed when they are the player's or the folder owner's, refused
+// (and both left alone) when another user put them there; elsewhere any
+// link is followed.
+struct TPlantedLinkCase {
+    const char* Name;
+    mode_t FolderMode;
+    bool FolderIsTheOthers;
+    bool LinkIsTheOthers;
+    bool Followed;
+};
+
+void PrintTo(const TPlantedLinkCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class LinkInASharedFolder : public testing::TestWithParam<TPlantedLinkCase> {};
+
+TEST_P(LinkInASharedFolder, IsFollowedOnlyWhereTheKernelWould)
+{
+    const std::optional<TOtherUser> Other = NobodyWhenRoot();
+    if (!Other)
+        GTEST_SKIP() << "needs root, to give the link and folder another owner";
+    const TPlantedLinkCase& Case = GetParam();
+    QTemporaryDir Shared, Private;
+    const QByteArray SharedPath = QFile::encodeName(Shared.path());
+    ASSERT_EQ(chmod(SharedPath.constData(), Case.FolderMode), 0);
+    if (Case.FolderIsTheOthers) {
+        ASSERT_EQ(chown(SharedPath.constData(), Other->Uid, Other->Gid), 0);
+    }
+    const QString Notes = Private.filePath(QStringLiteral("notes.txt"));
+    WriteBytes(Notes, "the player's own notes\n");
+    const QString RankFile = Shared.filePath(QStringLiteral("Brambooly.dat"));
+    ASSERT_TRUE(QFile::link(Notes, RankFile));
+    if (Case.LinkIsTheOthers) {
+        ASSERT_EQ(lchown(QFile::encodeName(RankFile).constData(), Other->Uid, Other->Gid), 0);
+    }
+
+    TRanking Ranking;
+    const QString LoadError = Ranking.Load(RankFile);
+    EnterScore(Ranking, 20000);
+    const QString SaveError = Ranking.Save(RankFile);
+    EXPECT_EQ(KindAt(RankFile), static_cast<mode_t>(S_IFLNK));
+    if (Case.Followed) {
+        EXPECT_EQ(LoadError, QString());
+        EXPECT_EQ(SaveError, QString());
+        EXPECT_TRUE(ReadBytes(Notes).startsWith("20000,1,"));
+    } else {
+        EXPECT_TRUE(LoadError.contains(QStringLiteral("not a ranking file"))) << LoadError.toStdString();
+        EXPECT_TRUE(SaveError.contains(QStringLiteral("not saved"))) << SaveError.toStdString();
+        EXPECT_EQ(ReadBytes(Notes), "the player's own notes\n");
+        EXPECT_TRUE(WriteRankFile(RankFile, {}).contains(QStringLiteral("not a ranking file")));
+        EXPECT_EQ(ReadBytes(Notes), "the player's own notes\n");
+    }
+}
+
+const TPlantedLinkCase PlantedLinks[] = {
+    {"OthersLinkInTheStickyFolderOfThePlayer", 01777, false, true, false},
+    {"OthersLinkInTheirOwnStickyFolder", 01777, true, true, true},
+    {"PlayersLinkInAStickyFolder", 01777, true, false, true},
+    {"OthersLinkInAFolderWithoutTheStickyBit", 0777, false, true, true},
+    {"OthersLinkInAStickyFolderOnlyThePlayerWrites", 01755, false, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LinkInASharedFolder, testing::ValuesIn(PlantedLinks),
+                         [](const testing::TestParamInfo<TPlantedLinkCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -1,4 +1,7 @@
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <optional>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -247,6 +250,94 @@ TEST_F(RankFileOnDisk, ReadOnlyExecutableFolderSendsTheFileToTheDataFolder)
     if (Writable)
         GTEST_SKIP() << "this user can write into a read-only folder";
     EXPECT_EQ(Chosen, PathOf(QStringLiteral("data/Brambooly.dat")));
+}
+
+// The user's data folder as the base-directory rules give it: a relative
+// XDG_DATA_HOME is ignored, and without an absolute HOME there is none,
+// rather than one under the working folder or "/".
+struct TDataHomeCase {
+    const char* Name;
+    const char* DataHome; // nullptr: unset
+    const char* Home;
+    QString Expected;
+};
+
+void PrintTo(const TDataHomeCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class UserDataFolder : public testing::TestWithParam<TDataHomeCase> {
+protected:
+    void SetUp() override
+    {
+        SetOrUnset("XDG_DATA_HOME", GetParam().DataHome);
+        SetOrUnset("HOME", GetParam().Home);
+    }
+    void TearDown() override
+    {
+        SetOrUnset("XDG_DATA_HOME", SavedDataHome ? SavedDataHome->constData() : nullptr);
+        SetOrUnset("HOME", SavedHome ? SavedHome->constData() : nullptr);
+    }
+    static std::optional<QByteArray> Saved(const char* Name)
+    {
+        return qEnvironmentVariableIsSet(Name) ? std::optional(qgetenv(Name)) : std::nullopt;
+    }
+    static void SetOrUnset(const char* Name, const char* Value)
+    {
+        if (Value)
+            qputenv(Name, Value);
+        else
+            qunsetenv(Name);
+    }
+
+    const std::optional<QByteArray> SavedDataHome = Saved("XDG_DATA_HOME");
+    const std::optional<QByteArray> SavedHome = Saved("HOME");
+};
+
+TEST_P(UserDataFolder, FollowsTheBaseDirectoryRules) { EXPECT_EQ(UserDataHome(), GetParam().Expected); }
+
+const TDataHomeCase DataHomeCases[] = {
+    {"AbsoluteDataHome", "/srv/data", "/home/ann", QStringLiteral("/srv/data")},
+    {"RelativeDataHomeIsIgnored", "data", "/home/ann", QStringLiteral("/home/ann/.local/share")},
+    {"EmptyDataHomeIsIgnored", "", "/home/ann", QStringLiteral("/home/ann/.local/share")},
+    {"NoDataHome", nullptr, "/home/ann", QStringLiteral("/home/ann/.local/share")},
+    {"NoHomeGivesNone", nullptr, nullptr, QString()},
+    {"EmptyHomeGivesNone", "", "", QString()},
+    {"RelativeHomeGivesNone", "share", "ann", QString()},
+    {"AbsoluteDataHomeWithoutHome", "/srv/data", nullptr, QStringLiteral("/srv/data")},
+};
+INSTANTIATE_TEST_SUITE_P(Environments, UserDataFolder, testing::ValuesIn(DataHomeCases),
+                         [](const testing::TestParamInfo<TDataHomeCase>& Info) { return std::string(Info.param.Name); });
+
+// An installed program with no data folder keeps its scores in memory only,
+// writes nothing anywhere, and says so once there are scores to lose.
+TEST_F(RankFileOnDisk, InstalledProgramWithoutADataFolderWritesNothing)
+{
+    const TRankPlace Place = ChooseRankPlace(QStringLiteral("/usr/games/Brambooly"), QString());
+    EXPECT_EQ(Place.FileName, QString());
+    EXPECT_TRUE(Place.Problem.contains(QStringLiteral("HOME"))) << Place.Problem.toStdString();
+    TRanking Ranking;
+    ASSERT_EQ(Ranking.Load(RankFileToRead(QStringLiteral("/usr/games/Brambooly"), Place.FileName)), QString());
+    Ranking.KeepNoFile(Place.Problem);
+    EXPECT_EQ(Ranking.Save(Place.FileName), QString());
+    Ranking.AddScore(500, 1, QDateTime(QDate(2024, 1, 5), QTime(9, 3, 7)), QLocale::c());
+    const QString Error = Ranking.Save(Place.FileName);
+    EXPECT_TRUE(Error.contains(QStringLiteral("not saved")) && Error.contains(QStringLiteral("HOME"))) << Error.toStdString();
+    EXPECT_EQ(Ranking.Save(Place.FileName), QString());
+    EXPECT_EQ(Ranking.Records().size(), 1u);
+}
+
+// A data folder that cannot be made is reported with its real cause.
+TEST_F(RankFileOnDisk, DataFolderThatCannotBeMadeNamesTheCause)
+{
+    const QString Locked = PathOf(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(Locked));
+    QFile::setPermissions(Locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool Writable = CanCreateFileIn(Locked);
+    const TRankPlace Place = ChooseRankPlace(QStringLiteral("/usr/games/Brambooly"), Locked + QStringLiteral("/share/Brambooly"));
+    QFile::setPermissions(Locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (Writable)
+        GTEST_SKIP() << "this user can write into a read-only folder";
+    EXPECT_TRUE(Place.Problem.contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << Place.Problem.toStdString();
+    EXPECT_TRUE(Place.Problem.contains(QStringLiteral("locked/share"))) << Place.Problem.toStdString();
 }
 
 TEST_F(RankFileOnDisk, NoFileMeansNoEntriesAndNoError)

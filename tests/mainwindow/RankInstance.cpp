@@ -3,6 +3,7 @@
 // standard input, one a line, and answers each on its standard output.
 //   add SCORE   enters a game's score (level 1, dated now)
 //   save        saves, answering "saved" or the error text
+//   saveloop    answers "looping", then saves again and again until killed
 // It answers "loaded N" once loaded, and ends at the end of its input.
 #include <iostream>
 #include <string>
@@ -31,6 +32,10 @@ int main(int argc, char* argv[])
             std::cin >> Score;
             Ranking.AddScore(Score, 1, QDateTime::currentDateTime(), QLocale::c());
             std::cout << "added" << std::endl;
+        } else if (Command == "saveloop") {
+            std::cout << "looping" << std::endl;
+            for (;;)
+                static_cast<void>(Ranking.Save(FileName));
         } else if (Command == "save") {
             const QString Error = Ranking.Save(FileName);
             std::cout << (Error.isEmpty() ? std::string("saved") : Error.toStdString()) << std::endl;
