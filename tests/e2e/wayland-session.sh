@@ -45,7 +45,8 @@ a11y_bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus 
   --method org.a11y.Bus.GetAddress | sed "s/^('//; s/',)$//")
 
 cp "$game" "$work/Brambooly"
-QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client \
+# BRAMBOOLY_GAME_PRELOAD: libraries for the game alone (the sanitizer pass's).
+LD_PRELOAD="${BRAMBOOLY_GAME_PRELOAD:-}" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client \
   "$work/Brambooly" /starup 2>"$work/client.log" &
 game_pid=$!
 
@@ -114,6 +115,12 @@ changed=$(compare -metric AE "$work/playing.png" "$work/later.png" null: 2>&1 ||
 expect "the level's clock running" "$changed" -gt 0
 
 kill -TERM "$game_pid"
-wait "$game_pid" || fail "the game ended with status $? after SIGTERM"
+status=0
+wait "$game_pid" || status=$?
+if [ "$status" -ne 0 ]; then
+  # What the sanitizers said, if anything; the protocol log is long.
+  grep -v '^\[' "$work/client.log" | tail -n 40 >&2 || true
+  fail "the game ended with status $status after SIGTERM"
+fi
 test -f "$work/Brambooly.dat" || fail "no ranking file after closing"
 echo "window with app id $app_id; level running; closed cleanly, ranking file written"
