@@ -32,7 +32,22 @@ struct TSyncRequest {
     bool TellWhenDone = true;
     bool Done = false;
     TSyncRequest* Next = nullptr;
+    // The call the serving thread was running when it took up this one.
+    const TSyncRequest* Outer = nullptr;
 };
+
+// The calls this thread is running right now, the innermost first.
+thread_local const TSyncRequest* Serving = nullptr;
+
+// Whether Caller waits in a call that this thread is running: then it cannot
+// reach any suspension point before that call returns.
+bool ServingACallOf(const TThread* Caller)
+{
+    for (const TSyncRequest* Call = Serving; Call; Call = Call->Outer)
+        if (Call->Caller == Caller)
+            return true;
+    return false;
+}
 
 // Requests live on the waiting threads' stacks: queueing allocates nothing.
 TSyncRequest* QueueHead = nullptr;
@@ -55,12 +70,13 @@ void ServeCallsUntil(std::unique_lock<std::mutex>& Guard, TPredicate Done)
 }
 } // namespace
 
-TThread::TThread(bool CreateSuspended) : SuspendCount(CreateSuspended ? 1 : 0)
+TThread::TThread(bool CreateSuspended) : SuspendCount(CreateSuspended ? 1 : 0) {}
+
+void TThread::AfterConstruction()
 {
-    if (!CreateSuspended) {
-        std::lock_guard Guard(Lock);
+    std::lock_guard Guard(Lock);
+    if (SuspendCount == 0 && !Started)
         StartLocked();
-    }
 }
 
 TThread::~TThread() { TerminateAndWait(); }
@@ -101,6 +117,10 @@ void TThread::Suspend()
         SuspensionPoint();
         return;
     }
+    // Asked from inside one of the thread's own synchronised calls, which it
+    // waits on: it parks at its next suspension point after the call.
+    if (ServingACallOf(this))
+        return;
     // Wait for the thread to reach its suspension point, serving the
     // synchronised calls it may be waiting on before it gets there.
     ServeCallsUntil(Guard, [this] { return Parked || Finished || SuspendCount == 0; });
@@ -270,7 +290,10 @@ bool TThread::CheckSynchronize(int TimeoutMs)
         if (Request->SuspendAfter)
             Request->Caller->CountAsSuspendedLocked();
         Guard.unlock();
+        Request->Outer = Serving;
+        Serving = Request;
         Request->Method(Request->Context);
+        Serving = Request->Outer;
         Guard.lock();
         Request->Done = true;
         RanAny = true;

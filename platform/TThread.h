@@ -13,6 +13,10 @@ class TThread {
 public:
     using TThreadMethod = void (*)(void* Context);
 
+    // Created suspended, the thread first runs at the Resume that ends its
+    // suspension. Created running, it starts at AfterConstruction, which the
+    // most derived class calls at the end of its constructor: before, Execute
+    // would run on an object still being built.
     explicit TThread(bool CreateSuspended);
     virtual ~TThread();
     TThread(const TThread&) = delete;
@@ -24,6 +28,9 @@ public:
     // suspension takes effect at the thread's next SuspensionPoint (between two
     // turns of its loop); the caller waits for that and keeps serving
     // synchronised calls meanwhile, so it cannot deadlock with a Synchronize.
+    // From inside one of the thread's synchronised calls, which the thread
+    // waits on, it returns at once; the thread parks at its next
+    // SuspensionPoint after the call.
     void Suspend();
     bool Suspended() const;
     void Terminate();
@@ -40,6 +47,9 @@ public:
 
 protected:
     virtual void Execute() = 0;
+
+    // Starts a thread created running; see the constructor.
+    void AfterConstruction();
 
     // Runs Method(Context) on the main thread and returns when it has run.
     void Synchronize(TThreadMethod Method, void* Context);

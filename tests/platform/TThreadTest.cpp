@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/TThread.h"
@@ -220,6 +221,35 @@ TEST(Suspension, SuspendFromOutsideWaitsForTheTurnToEndAndServesItsCalls)
         return 0;
     });
     EXPECT_FALSE(TThread::CheckSynchronize());
+    Thread.Resume();
+    EXPECT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.Turns >= 2; }));
+}
+
+// The repaint a thread waits on may itself suspend it (a new game started
+// from the screen it shows): the call returns at once, and the thread parks
+// at the end of the turn, before another one.
+TEST(Suspension, FromInsideTheThreadsOwnCallReturnsAtOnceAndTakesEffectAfterIt)
+{
+    TRecord Record;
+    TTurnThread Thread(Record);
+    bool SuspendReturned = false;
+    Thread.InFirstCall = [&] {
+        Thread.Suspend();
+        SuspendReturned = true;
+    };
+    Thread.Resume();
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.FirstCalls == 1; }));
+    EXPECT_TRUE(SuspendReturned);
+    EXPECT_TRUE(Thread.Suspended());
+    Thread.InFirstCall = nullptr;
+    ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.SecondCalls == 1; }));
+    ASSERT_TRUE(Record.WaitFor([](TRecord& R) { return R.Turns == 1; })) << "the turn runs to its end";
+    // From outside, a second suspension waits for the thread to park.
+    Thread.Suspend();
+    Thread.Resume();
+    EXPECT_TRUE(Thread.Suspended()) << "the suspension from inside the call still holds";
+    EXPECT_FALSE(TThread::CheckSynchronize());
+    EXPECT_EQ(Record.Read(Turns), 1) << "parked after the turn of the call";
     Thread.Resume();
     EXPECT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.Turns >= 2; }));
 }
@@ -517,6 +547,43 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// Created running: Execute reads what the most derived constructor set up
+// after the base class was built.
+class TRunningThread final : public TThread {
+public:
+    explicit TRunningThread(TRecord& Record) : TThread(false), Record(Record), Kinds(1000, 7) { AfterConstruction(); }
+    ~TRunningThread() override { TerminateAndWait(); }
+
+protected:
+    void Execute() override
+    {
+        const bool Built = Kinds.size() == 1000 && Kinds.back() == 7;
+        Record.Write([Built](TRecord& R) {
+            R.ExecuteStarted = true;
+            R.TerminatedAtStart = !Built;
+        });
+    }
+
+private:
+    TRecord& Record;
+    std::vector<int> Kinds;
+};
+
+} // namespace
+
+TEST(Creation, AThreadCreatedRunningStartsOnlyOnceItIsBuilt)
+{
+    for (int Run = 0; Run < 200; ++Run) {
+        TRecord Record;
+        TRunningThread Thread(Record);
+        EXPECT_FALSE(Thread.Suspended());
+        ASSERT_TRUE(Record.WaitFor([](TRecord& R) { return R.ExecuteStarted; }));
+        EXPECT_FALSE(Record.Read([](TRecord& R) { return R.TerminatedAtStart; })) << "Execute ran on a half-built object";
+    }
+}
 
 // Qt exits the process this way when its X server goes away, with the engine
 // waiting for its repaint: the exit must not wait for that thread.
