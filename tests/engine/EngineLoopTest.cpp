@@ -580,6 +580,31 @@ TEST_F(EngineLoop, TerminatedDuringACascadeEndsAfterTheTurn)
     EXPECT_EQ(H.Frames.back().Phase, gpRemove) << "Terminated is seen at the top of the next turn";
 }
 
+// A new game started from inside the engine's own repaint, which the engine
+// waits on: NewGame returns at once, and the engine parks after its turn.
+TEST_F(EngineLoop, NewGameInsideARepaintReturnsAndTheEngineParksAfterTheTurn)
+{
+    Lay(OnlyMoveAtTopLeft, DropsOneOneTwo);
+    bool NewGameReturned = false;
+    H.OnRepaint = [&](const TGameState&) {
+        if (H.Repaints == 2) {
+            Engine.NewGame();
+            NewGameReturned = true;
+        }
+    };
+    Engine.Resume();
+    ASSERT_TRUE(H.ServeUntil([&] { return NewGameReturned; }));
+    EXPECT_TRUE(Engine.Suspended());
+    // From outside, a second suspension waits for the engine to park.
+    Engine.Suspend();
+    Engine.Resume();
+    EXPECT_TRUE(Engine.Suspended()) << "the new game's suspension still holds";
+    const TGameState Fresh = Engine.ReadState();
+    EXPECT_EQ(Fresh.Level, 1);
+    EXPECT_EQ(Fresh.Score, 0);
+    EXPECT_FALSE(Fresh.TimeUp);
+}
+
 TEST_F(EngineLoop, NewGameOnARunningEngineStopsItBetweenTurns)
 {
     TQueuedCalls Queued;
