@@ -11,7 +11,6 @@
 #include "boardview/BoardInput.h"
 #include "boardview/SquareGrid.h"
 #include "infowindow/Info.h"
-#include "mainwindow/RankFile.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
 #include "platform/widgets/AppServices.h"
@@ -132,7 +131,7 @@ void TMainForm::FormShow()
     Ui->PnlGameOver->move(Ui->Panel2->pos()); // the top-left corner inside the margin
     const TGameState State = GameThread->ReadState();
     ShowLevelTitle(State);
-    AddScore(State);
+    ShowRanking();
     BoxGamePaint(State);
 }
 
@@ -187,7 +186,7 @@ void TMainForm::RefreshFigures(const TGameState& State)
 {
     // Most frames of a level only move the gauge: their figures are not
     // formatted again, which a frame that paints a few pixels would notice.
-    const TShownFigures Figures{FiguresKeyOf(State), Ranking.TopScore()};
+    const TShownFigures Figures{FiguresKeyOf(State), Scores.Ranking().TopScore()};
     if (ShownFigures == Figures)
         return;
     ShownFigures = Figures;
@@ -236,8 +235,7 @@ void TMainForm::SpeedButton2Click()
     Ui->PnlGameOver->hide();
     ShowLevelTitle(State);
     Ui->PnlTitle->show();
-    GameOverEntered = false;
-    Ranking.SaveRankPositions();
+    Scores.BeginGame();
     // The board of the new game shows around the title panel.
     BoxGamePaint(State);
 }
@@ -257,21 +255,15 @@ void TMainForm::FormDestroy()
     GameThread->Suspend();
     const TGameState State = GameThread->ReadState();
     GameThread.reset();
-    // Once the clock has run out the game is over, even if the window closes
-    // before the game-over screen could show its score.
-    if (!GameOverEntered && State.TimeLeft < 0)
-        Ranking.AddScore(State.Score, State.Level, QDateTime::currentDateTime(), QLocale());
-    SaveRanking();
+    ShowErrors({Scores.Close(State.Score, State.Level, State.TimeLeft < 0, QDateTime::currentDateTime(), QLocale())});
 }
 
 void TMainForm::AddScore(const TGameState& State)
 {
-    GameOverEntered = true;
-    Ranking.AddScore(State.Score, State.Level, QDateTime::currentDateTime(), QLocale());
+    const bool WriteNow = Scores.EnterGame(State.Score, State.Level, QDateTime::currentDateTime(), QLocale());
     ShowRanking();
-    // Written at once as well as at exit, so that no crash or power cut can
-    // take a finished game's score; after the engine's repaint, not inside it.
-    if (State.Score > 0)
+    // Written after the engine's repaint, not inside it.
+    if (WriteNow)
         QTimer::singleShot(0, this, [this] { SaveRanking(); });
 }
 
@@ -280,26 +272,16 @@ void TMainForm::ShowRanking()
     QList<QIcon> Marks;
     for (int Index = 0; Index < Images.ImglStatus.Count(); ++Index)
         Marks.append(QIcon(Images.ImglStatus.Pixmap(Index, devicePixelRatioF())));
-    FillRankList(*Ui->LstvRank, Ranking, Marks);
+    FillRankList(*Ui->LstvRank, Scores.Ranking(), Marks);
 }
 
-void TMainForm::LoadRanking()
-{
-    const QString Program = ExecutablePath();
-    const TRankPlace Place = ChooseRankPlace(Program);
-    RankFileName = Place.FileName;
-    const QString Error = Ranking.Load(RankFileToRead(Program, RankFileName));
-    if (!Error.isEmpty())
-        ShowErrorBox(Error, this);
-    if (!Place.Problem.isEmpty()) {
-        Ranking.KeepNoFile(Place.Problem);
-        ShowErrorBox(Place.Problem, this);
-    }
-}
+void TMainForm::LoadRanking() { ShowErrors(Scores.Open(ExecutablePath())); }
 
-void TMainForm::SaveRanking()
+void TMainForm::SaveRanking() { ShowErrors({Scores.Save()}); }
+
+void TMainForm::ShowErrors(const QStringList& Texts)
 {
-    const QString Error = Ranking.Save(RankFileName);
-    if (!Error.isEmpty())
-        ShowErrorBox(Error, this);
+    for (const QString& Text : Texts)
+        if (!Text.isEmpty())
+            ShowErrorBox(Text, this);
 }

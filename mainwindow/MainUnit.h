@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the three screens (game over, title, playing), the
-// hand-over between the window and the engine thread, and the ranking.
+// hand-over between the window and the engine thread, and the ranking as
+// the score keeper has it.
 #include <memory>
 #include <optional>
 
@@ -11,7 +12,7 @@
 #include "boardview/BoardPainter.h"
 #include "boardview/GameImages.h"
 #include "engine/VertialField.h"
-#include "mainwindow/Ranking.h"
+#include "mainwindow/ScoreKeeper.h"
 
 namespace Ui {
 class MainForm;
@@ -28,8 +29,8 @@ public:
     TGameThread& Game() { return *GameThread; }
     const Ui::MainForm& Components() const { return *Ui; }
     const QImage& ComposedBoard() const { return BackBuffer; }
-    const TRanking& Ranks() const { return Ranking; }
-    const QString& RankingFile() const { return RankFileName; }
+    const TRanking& Ranks() const { return Scores.Ranking(); }
+    const QString& RankingFile() const { return Scores.FileName(); }
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -61,18 +62,15 @@ private:
     void ShowRanking();
     void LoadRanking();
     void SaveRanking();
+    void ShowErrors(const QStringList& Texts);
 
     std::unique_ptr<Ui::MainForm> Ui;
     TGameImages Images;
     std::unique_ptr<TBoardPainter> Painter;
     QImage BackBuffer;
-    QString RankFileName;
-    TRanking Ranking;
+    TScoreKeeper Scores;
     std::unique_ptr<TGameThread> GameThread;
     bool Shown = false;
-    // Whether the current game's score has gone to the ranking: the game
-    // over screen entered it (or there was none to enter yet).
-    bool GameOverEntered = false;
     bool Closing = false;
     // What the labels beside the board show now.
     struct TShownFigures {
