@@ -361,9 +361,13 @@ void RemoveLeftNewFiles(const QByteArray& Target)
 }
 
 // A file in Target's folder that has no name yet, so that a crash before it
-// is named leaves nothing behind; -1 where the file system has no such files.
+// is named leaves nothing behind; none where the file system has no such
+// files, or where it could not be named later (without /proc, as in a bare
+// chroot).
 TFd CreateUnnamedFile(const QByteArray& Target)
 {
+    if (access("/proc/self/fd", X_OK) != 0)
+        return TFd();
     return TFd(open(FolderOf(Target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
 }
 
