@@ -81,8 +81,8 @@ void TMainForm::PlaceTitleLetters()
     const int Left = (Ui->PnlGameOver->width() - Title->width()) / 2;
     Title->move(Left, Title->y());
     const QString Caption = Title->text();
-    const int GapStart = Caption.indexOf(QLatin1Char(' '));
-    const int GapEnd = Caption.lastIndexOf(QLatin1Char(' ')) + 1;
+    const qsizetype GapStart = Caption.indexOf(QLatin1Char(' '));
+    const qsizetype GapEnd = Caption.lastIndexOf(QLatin1Char(' ')) + 1;
     const int InkBefore = Left + Metrics.horizontalAdvance(Caption.left(GapStart)) - Metrics.rightBearing(Caption[GapStart - 1]);
     const int InkAfter = Left + Metrics.horizontalAdvance(Caption.left(GapEnd)) + Metrics.leftBearing(Caption[GapEnd]);
     const int Room = InkAfter - InkBefore - Ui->Image3->width() - Ui->Image4->width();
