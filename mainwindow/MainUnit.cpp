@@ -14,9 +14,10 @@
 #include "mainwindow/RankFile.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/LayoutFonts.h"
 #include "platform/widgets/LayoutLook.h"
+#include "platform/widgets/ProgramPath.h"
 #include "platform/widgets/TLabel.h"
 #include "ui_MainUnit.h"
 

@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 
 #include "mainwindow/CommaText.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/ProgramPath.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
