@@ -87,9 +87,15 @@ TGameThread::~TGameThread() { TerminateAndWait(); }
 
 void TGameThread::SetRepaintTarget(TRepaintTarget* Target) { RepaintTarget = Target; }
 
-void TGameThread::SetSkipUnchangedFrames(bool Skip) { SkipUnchangedFrames = Skip; }
+bool TRepaintTarget::LooksDifferent(const TGameState& Last, const TGameState& State) const
+{
+    return !(FrameKeyOf(Last) == FrameKeyOf(State));
+}
 
-void TGameThread::SetWaitWhileIdle(bool Wait) { WaitWhileIdle = Wait; }
+std::uint32_t TRepaintTarget::MsUntilItLooksDifferent(const TGameState& State) const
+{
+    return MsUntilClockShows(State);
+}
 
 TGameState TGameThread::ReadState() const
 {

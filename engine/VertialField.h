@@ -129,11 +129,21 @@ TFrameKey FrameKeyOf(const TGameState& State);
 // Any shorter charge leaves FrameKeyOf unchanged.
 std::uint32_t MsUntilClockShows(const TGameState& State);
 
-// What the main window does when the engine asks for a repaint. It runs on
-// the main thread while the engine thread waits.
+// Where the engine's frames go: what the target does when the engine asks for
+// a repaint, and what the target tells the engine about what it would show.
 class TRepaintTarget {
 public:
+    // Main thread, while the engine thread waits.
     virtual void RepaintMainForm() = 0;
+    // Engine thread: whether State would look different from Last, the
+    // state of the last frame handed over; a normal turn whose frame would
+    // not skips its hand-over. By default, whether their frame keys differ.
+    virtual bool LooksDifferent(const TGameState& Last, const TGameState& State) const;
+    // Engine thread, for an idle State with nothing requested: the least
+    // charge in milliseconds after which its frame would look different, which
+    // the engine waits for instead of taking 1-ms turns that change nothing;
+    // 0 keeps the 1-ms turns. By default MsUntilClockShows.
+    virtual std::uint32_t MsUntilItLooksDifferent(const TGameState& State) const;
 
 protected:
     ~TRepaintTarget() = default;
@@ -153,17 +163,14 @@ public:
     TGameThread();
     ~TGameThread() override;
 
-    // Main thread: where the engine's repaints go. Set before the first Resume.
+    // Main thread: where the engine's repaints go. Set before the first
+    // Resume. A normal turn whose frame the target would not show differently
+    // skips its hand-over (it still runs its step, sleeps and charges the
+    // clock), and an idle turn with nothing requested lasts until the target
+    // would show a change or a main-thread entry wakes the engine, instead of
+    // its 1 ms: the many 1-ms turns it stands for would have changed nothing
+    // else. Without a target, the frame keys decide.
     void SetRepaintTarget(TRepaintTarget* Target);
-    // When on (the default), a normal turn whose frame would look exactly
-    // like the last one handed over skips the hand-over; it still runs its
-    // step, sleeps and charges the clock.
-    void SetSkipUnchangedFrames(bool Skip);
-    // When on (the default, and only while unchanged frames are skipped), an
-    // idle turn with nothing requested lasts until the clock's charge would
-    // show or a main-thread entry wakes the engine, instead of its 1 ms: the
-    // many 1-ms turns it stands for would have changed nothing else.
-    void SetWaitWhileIdle(bool Wait);
 
     // ---- for the main thread, safe at any moment ----
     TGameState ReadState() const;
@@ -212,6 +219,8 @@ private:
     // Whether a normal turn's frame is to be handed over; if so, it is
     // taken as the last one shown.
     bool TakeFrameIfChangedLocked();
+    // The target's answers, or the frame keys' without a target.
+    const TRepaintTarget& Viewer() const;
     void LevelClearSequence();
     void TimeUpSequence();
     void SweepAndShow(std::uint32_t SleepMs);
@@ -234,10 +243,8 @@ private:
 
     mutable std::mutex StateLock;
     TRepaintTarget* RepaintTarget = nullptr;
-    bool SkipUnchangedFrames = true;
-    bool WaitWhileIdle = true;
     bool HaveLastFrame = false;
-    TFrameKey LastFrame{};
+    TGameState LastFrame{};
 };
 
 // The search on a private copy, without touching any mark: true when no move exists.

@@ -128,7 +128,7 @@ TPlayed Play(const TGameScript& Script, bool WaitWhileIdle)
 {
     TEngineHarness H(false);
     TGameThread& Engine = H.Engine();
-    Engine.SetWaitWhileIdle(WaitWhileIdle);
+    H.IdleWaits = WaitWhileIdle;
     Script.Lay(Engine);
     init_genrand(Script.Seed);
     const std::uint32_t Start = H.VirtualClock().Now();

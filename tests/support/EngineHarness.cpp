@@ -8,13 +8,12 @@ namespace {
 constexpr int QuietLimitMs = 10000;
 } // namespace
 
-TEngineHarness::TEngineHarness(bool EveryTurn, std::uint32_t ClockStart) : Clock(ClockStart)
+TEngineHarness::TEngineHarness(bool EveryTurn, std::uint32_t ClockStart) : EveryTurn(EveryTurn), Clock(ClockStart)
 {
     SetClock(&Clock);
     Owned = std::make_unique<TGameThread>();
     Raw = Owned.get();
     Raw->SetRepaintTarget(this);
-    Raw->SetSkipUnchangedFrames(!EveryTurn);
 }
 
 TEngineHarness::~TEngineHarness()
@@ -33,6 +32,16 @@ void TEngineHarness::RepaintMainForm()
     }
     if (OnRepaint)
         OnRepaint(Latest);
+}
+
+bool TEngineHarness::LooksDifferent(const TGameState& Last, const TGameState& State) const
+{
+    return EveryTurn || TRepaintTarget::LooksDifferent(Last, State);
+}
+
+std::uint32_t TEngineHarness::MsUntilItLooksDifferent(const TGameState& State) const
+{
+    return EveryTurn || !IdleWaits ? 0 : TRepaintTarget::MsUntilItLooksDifferent(State);
 }
 
 bool TEngineHarness::ServeUntil(const std::function<bool()>& Done)
