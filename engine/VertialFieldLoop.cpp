@@ -162,8 +162,8 @@ bool TGameThread::ShowThenWaitWhileNothingCanChange(std::uint32_t T0)
     {
         std::lock_guard Guard(StateLock);
         Show = TakeFrameIfChangedLocked();
-        if (Phase == gpIdle && SwapDir == 0)
-            WaitMs = Viewer().MsUntilItLooksDifferent(*this);
+        if (RepaintTarget && Phase == gpIdle && SwapDir == 0)
+            WaitMs = RepaintTarget->MsUntilItLooksDifferent(*this);
     }
     const std::uint32_t Deadline = T0 + WaitMs;
     if (WaitMs == 0) {
@@ -206,27 +206,11 @@ void TGameThread::HandOverFrame()
 
 bool TGameThread::TakeFrameIfChangedLocked()
 {
-    if (HaveLastFrame && !Viewer().LooksDifferent(LastFrame, *this))
+    if (HaveLastFrame && RepaintTarget && !RepaintTarget->LooksDifferent(LastFrame, *this))
         return false;
     LastFrame = *this;
     HaveLastFrame = true;
     return true;
-}
-
-namespace {
-// The engine's own answers, for an engine without a target.
-class TFrameKeyViewer final : public TRepaintTarget {
-public:
-    void RepaintMainForm() override {}
-};
-const TFrameKeyViewer FrameKeyViewer;
-} // namespace
-
-const TRepaintTarget& TGameThread::Viewer() const
-{
-    if (RepaintTarget)
-        return *RepaintTarget;
-    return FrameKeyViewer;
 }
 
 void TGameThread::SweepAndShow(std::uint32_t SleepMs)

@@ -145,6 +145,13 @@ void TMainForm::RepaintMainForm()
         FormPaint();
 }
 
+bool TMainForm::LooksDifferent(const TGameState& Last, const TGameState& State) const
+{
+    return !LooksAlike(Last, State);
+}
+
+std::uint32_t TMainForm::MsUntilItLooksDifferent(const TGameState& State) const { return MsUntilClockShows(State); }
+
 void TMainForm::FormPaint()
 {
     const TGameState State = GameThread->ReadState();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "boardview/FrameKeys.h"
 #include "engine/VertialField.h"
 #include "engine/mt19937ar.h"
 #include "tests/support/BoardFixture.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "boardview/FrameKeys.h"
 #include "engine/VertialField.h"
 #include "engine/mt19937ar.h"
 #include "platform/TThread.h"
@@ -26,8 +27,6 @@ TGameState IdleState(std::int32_t TimeLimit, std::int32_t TimeLeft)
     State.TimeLeft = TimeLeft;
     return State;
 }
-
-bool LooksAlike(const TGameState& A, const TGameState& B) { return FrameKeyOf(A) == FrameKeyOf(B); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tests/support/EngineHarness.h"
 
+#include "boardview/FrameKeys.h"
 #include "platform/TThread.h"
 
 namespace {
@@ -36,12 +37,12 @@ void TEngineHarness::RepaintMainForm()
 
 bool TEngineHarness::LooksDifferent(const TGameState& Last, const TGameState& State) const
 {
-    return EveryTurn || TRepaintTarget::LooksDifferent(Last, State);
+    return EveryTurn || !LooksAlike(Last, State);
 }
 
 std::uint32_t TEngineHarness::MsUntilItLooksDifferent(const TGameState& State) const
 {
-    return EveryTurn || !IdleWaits ? 0 : TRepaintTarget::MsUntilItLooksDifferent(State);
+    return EveryTurn || !IdleWaits ? 0 : MsUntilClockShows(State);
 }
 
 bool TEngineHarness::ServeUntil(const std::function<bool()>& Done)

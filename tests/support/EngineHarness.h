@@ -14,8 +14,8 @@
 class TEngineHarness final : public TRepaintTarget {
 public:
     // EveryTurn: every turn's frame is handed over, unchanged ones included,
-    // and no turn waits; otherwise the engine hands over and waits as it
-    // does for the game's window.
+    // and no turn waits; otherwise the harness tells the engine what changed
+    // from the frame keys, as the game's window does.
     explicit TEngineHarness(bool EveryTurn = true, std::uint32_t ClockStart = 1000);
     ~TEngineHarness();
     TEngineHarness(const TEngineHarness&) = delete;
