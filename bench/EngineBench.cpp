@@ -9,6 +9,7 @@
 #include "tests/support/BoardFixture.h"
 #include "tests/support/Boards.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/VirtualClock.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QString>
 
+#include "boardview/FrameKeys.h"
 #include "boardview/GridTypes.h"
 #include "boardview/TColor.h"
 #include "engine/VertialField.h"

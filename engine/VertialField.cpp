@@ -3,7 +3,6 @@
 
 #include "engine/Wrap32.h"
 #include "engine/mt19937ar.h"
-#include "platform/GaugeMath.h"
 
 const char* const DirNames[5] = {"-", "LEFT", "DOWN", "RIGHT", "UP"};
 
@@ -37,59 +36,11 @@ std::int32_t BannerCode(const TGameState& State)
     return State.Chain > 0 ? WrapAdd(State.Chain, 1) : NoBanner;
 }
 
-TBoardKey BoardKeyOf(const TGameState& State)
-{
-    TBoardKey Key{};
-    Key.Cells = State.Cells;
-    Key.Marks = State.Marks;
-    Key.Selected = State.Selected;
-    Key.Banner = BannerCode(State);
-    return Key;
-}
-
-std::int32_t TimePercentOf(const TGameState& State) { return GaugePercent(State.TimeLeft, 0, State.TimeLimit); }
-
-TFiguresKey FiguresKeyOf(const TGameState& State)
-{
-    TFiguresKey Key{};
-    Key.Quota = State.Quota;
-    Key.Level = State.Level;
-    Key.Score = State.Score;
-    for (int Kind = 1; Kind <= KindCount; ++Kind)
-        Key.Collected[Kind] = State.Collected[Kind];
-    return Key;
-}
-
-TFrameKey FrameKeyOf(const TGameState& State)
-{
-    TFrameKey Key{};
-    Key.Board = BoardKeyOf(State);
-    Key.Figures = FiguresKeyOf(State);
-    Key.TimePercent = TimePercentOf(State);
-    return Key;
-}
-
-std::uint32_t MsUntilClockShows(const TGameState& State)
-{
-    // A charge of n leaves TimeLeft - n. The gauge leaves its percentage once
-    // that falls below the least progress still showing it; time is up once it
-    // falls below 0, which that least progress never is, so the gauge's step
-    // comes first or together with it.
-    if (State.TimeLeft < 0)
-        return 1;
-    const std::int64_t Least = GaugeLeastProgress(TimePercentOf(State), 0, State.TimeLimit);
-    return static_cast<std::uint32_t>(State.TimeLeft - Least + 1);
-}
-
 TGameThread::TGameThread() : TThread(true) { NewGame(); }
 
 TGameThread::~TGameThread() { TerminateAndWait(); }
 
 void TGameThread::SetRepaintTarget(TRepaintTarget* Target) { RepaintTarget = Target; }
-
-void TGameThread::SetSkipUnchangedFrames(bool Skip) { SkipUnchangedFrames = Skip; }
-
-void TGameThread::SetWaitWhileIdle(bool Wait) { WaitWhileIdle = Wait; }
 
 TGameState TGameThread::ReadState() const
 {

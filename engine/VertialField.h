@@ -89,51 +89,21 @@ constexpr std::int32_t NoMoveBanner = -1;
 constexpr std::int32_t NoBanner = 0;
 std::int32_t BannerCode(const TGameState& State);
 
-// What the board area of a frame depends on: two states with equal board
-// keys compose the same board, whatever their figures.
-struct TBoardKey {
-    TBoardKinds Cells;
-    TBoardMarks Marks;
-    TCell Selected;
-    std::int32_t Banner;
-    friend bool operator==(const TBoardKey&, const TBoardKey&) = default;
-};
-TBoardKey BoardKeyOf(const TGameState& State);
-
-// The percentage the time gauge shows for a state.
-std::int32_t TimePercentOf(const TGameState& State);
-
-// What the figures beside the board show, the clock's gauge aside: two
-// states with equal figure keys give every label the same caption.
-struct TFiguresKey {
-    std::int32_t Quota;
-    std::int32_t Level;
-    std::int32_t Score;
-    std::int32_t Collected[KindCount + 1];
-    friend bool operator==(const TFiguresKey&, const TFiguresKey&) = default;
-};
-TFiguresKey FiguresKeyOf(const TGameState& State);
-
-// What a frame on screen depends on: two states with equal keys look alike.
-struct TFrameKey {
-    TBoardKey Board;
-    TFiguresKey Figures;
-    std::int32_t TimePercent;
-    friend bool operator==(const TFrameKey&, const TFrameKey&) = default;
-};
-TFrameKey FrameKeyOf(const TGameState& State);
-
-// For a state whose turns change nothing but the clock (idle, nothing
-// requested, TimeLeft >= 0): the least charge in milliseconds after which its
-// frame looks different (the gauge's next percentage step) or the time is up.
-// Any shorter charge leaves FrameKeyOf unchanged.
-std::uint32_t MsUntilClockShows(const TGameState& State);
-
-// What the main window does when the engine asks for a repaint. It runs on
-// the main thread while the engine thread waits.
+// Where the engine's frames go: what the target does when the engine asks for
+// a repaint, and what the target tells the engine about what it would show.
 class TRepaintTarget {
 public:
+    // Main thread, while the engine thread waits.
     virtual void RepaintMainForm() = 0;
+    // Engine thread, from the state alone: whether State would look
+    // different from Last, the state of the last frame handed over; a normal
+    // turn whose frame would not skips its hand-over.
+    virtual bool LooksDifferent(const TGameState& Last, const TGameState& State) const = 0;
+    // Engine thread, from the state alone, for an idle State with nothing
+    // requested: the least charge in milliseconds after which its frame would
+    // look different, which the engine waits for instead of taking 1-ms turns
+    // that change nothing; 0 keeps the 1-ms turns.
+    virtual std::uint32_t MsUntilItLooksDifferent(const TGameState& State) const = 0;
 
 protected:
     ~TRepaintTarget() = default;
@@ -153,17 +123,14 @@ public:
     TGameThread();
     ~TGameThread() override;
 
-    // Main thread: where the engine's repaints go. Set before the first Resume.
+    // Main thread: where the engine's repaints go. Set before the first
+    // Resume. A normal turn whose frame the target would not show differently
+    // skips its hand-over (it still runs its step, sleeps and charges the
+    // clock), and an idle turn with nothing requested lasts until the target
+    // would show a change or a main-thread entry wakes the engine, instead of
+    // its 1 ms: the many 1-ms turns it stands for would have changed nothing
+    // else. Without a target nothing is shown and no turn waits.
     void SetRepaintTarget(TRepaintTarget* Target);
-    // When on (the default), a normal turn whose frame would look exactly
-    // like the last one handed over skips the hand-over; it still runs its
-    // step, sleeps and charges the clock.
-    void SetSkipUnchangedFrames(bool Skip);
-    // When on (the default, and only while unchanged frames are skipped), an
-    // idle turn with nothing requested lasts until the clock's charge would
-    // show or a main-thread entry wakes the engine, instead of its 1 ms: the
-    // many 1-ms turns it stands for would have changed nothing else.
-    void SetWaitWhileIdle(bool Wait);
 
     // ---- for the main thread, safe at any moment ----
     TGameState ReadState() const;
@@ -234,10 +201,8 @@ private:
 
     mutable std::mutex StateLock;
     TRepaintTarget* RepaintTarget = nullptr;
-    bool SkipUnchangedFrames = true;
-    bool WaitWhileIdle = true;
     bool HaveLastFrame = false;
-    TFrameKey LastFrame{};
+    TGameState LastFrame{};
 };
 
 // The search on a private copy, without touching any mark: true when no move exists.

@@ -158,16 +158,15 @@ bool TGameThread::ShowThenWaitWhileNothingCanChange(std::uint32_t T0)
     // A request that came during the step keeps the 1-ms turn, and so does a
     // wake-up within the turn's first millisecond (a click in the repaint).
     bool Show;
-    bool Wait;
-    std::uint32_t Deadline = 0;
+    std::uint32_t WaitMs = 0;
     {
         std::lock_guard Guard(StateLock);
         Show = TakeFrameIfChangedLocked();
-        Wait = Phase == gpIdle && SwapDir == 0 && WaitWhileIdle && SkipUnchangedFrames;
-        if (Wait)
-            Deadline = T0 + MsUntilClockShows(*this);
+        if (RepaintTarget && Phase == gpIdle && SwapDir == 0)
+            WaitMs = RepaintTarget->MsUntilItLooksDifferent(*this);
     }
-    if (!Wait) {
+    const std::uint32_t Deadline = T0 + WaitMs;
+    if (WaitMs == 0) {
         if (Show)
             Synchronize(&RepaintThunk, this);
         return false;
@@ -199,7 +198,7 @@ void TGameThread::HandOverFrame()
 {
     {
         std::lock_guard Guard(StateLock);
-        LastFrame = FrameKeyOf(*this);
+        LastFrame = *this;
         HaveLastFrame = true;
     }
     Synchronize(&RepaintThunk, this);
@@ -207,10 +206,9 @@ void TGameThread::HandOverFrame()
 
 bool TGameThread::TakeFrameIfChangedLocked()
 {
-    const TFrameKey Frame = FrameKeyOf(*this);
-    if (SkipUnchangedFrames && HaveLastFrame && Frame == LastFrame)
+    if (HaveLastFrame && RepaintTarget && !RepaintTarget->LooksDifferent(LastFrame, *this))
         return false;
-    LastFrame = Frame;
+    LastFrame = *this;
     HaveLastFrame = true;
     return true;
 }
@@ -307,7 +305,7 @@ void TGameThread::RaiseFlagThenSuspend(bool TGameState::*Flag)
     {
         std::lock_guard Guard(StateLock);
         this->*Flag = true;
-        LastFrame = FrameKeyOf(*this);
+        LastFrame = *this;
         HaveLastFrame = true;
     }
     // The flag is lowered on the main thread as the repaint ends, and the

@@ -149,8 +149,6 @@ void TGameThread::ApplySelection(TCell P)
         P = NoCell;
     if (SameCell(Selected, NoCell))
         Selected = P;
-    else if (SameCell(P, Selected))
-        ClearSelection();
-    else if (!SetSwapDir(P))
+    else if (SameCell(P, Selected) || !SetSwapDir(P)) // the same cell again, or one no swap reaches
         ClearSelection();
 }

@@ -7,6 +7,6 @@
 #include <optional>
 
 // Sections larger than this are refused rather than read into memory.
-inline constexpr qint64 MaxElfSectionSize = 16 * 1024 * 1024;
+inline constexpr qint64 MaxElfSectionSize = qint64{16} * 1024 * 1024;
 
 std::optional<QByteArray> ReadElfSection(const QString& FileName, const QByteArray& SectionName);

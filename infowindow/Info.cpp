@@ -18,9 +18,12 @@
 #include "infowindow/SystemInfo.h"
 #include "infowindow/TaskbarButtons.h"
 #include "infowindow/VersionInfo.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/ApplicationTitle.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/LayoutFonts.h"
 #include "platform/widgets/LayoutLook.h"
+#include "platform/widgets/PathBytes.h"
+#include "platform/widgets/ProgramPath.h"
 #include "platform/widgets/TLabel.h"
 #include "ui_Info.h"
 

@@ -13,9 +13,10 @@
 #include "infowindow/Info.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/LayoutFonts.h"
 #include "platform/widgets/LayoutLook.h"
+#include "platform/widgets/ProgramPath.h"
 #include "platform/widgets/TLabel.h"
 #include "ui_MainUnit.h"
 
@@ -80,8 +81,8 @@ void TMainForm::PlaceTitleLetters()
     const int Left = (Ui->PnlGameOver->width() - Title->width()) / 2;
     Title->move(Left, Title->y());
     const QString Caption = Title->text();
-    const int GapStart = Caption.indexOf(QLatin1Char(' '));
-    const int GapEnd = Caption.lastIndexOf(QLatin1Char(' ')) + 1;
+    const qsizetype GapStart = Caption.indexOf(QLatin1Char(' '));
+    const qsizetype GapEnd = Caption.lastIndexOf(QLatin1Char(' ')) + 1;
     const int InkBefore = Left + Metrics.horizontalAdvance(Caption.left(GapStart)) - Metrics.rightBearing(Caption[GapStart - 1]);
     const int InkAfter = Left + Metrics.horizontalAdvance(Caption.left(GapEnd)) + Metrics.leftBearing(Caption[GapEnd]);
     const int Room = InkAfter - InkBefore - Ui->Image3->width() - Ui->Image4->width();
@@ -142,6 +143,13 @@ void TMainForm::RepaintMainForm()
     if (!Closing)
         FormPaint();
 }
+
+bool TMainForm::LooksDifferent(const TGameState& Last, const TGameState& State) const
+{
+    return !LooksAlike(Last, State);
+}
+
+std::uint32_t TMainForm::MsUntilItLooksDifferent(const TGameState& State) const { return MsUntilClockShows(State); }
 
 void TMainForm::FormPaint()
 {

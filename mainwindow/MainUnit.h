@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "boardview/BoardPainter.h"
+#include "boardview/FrameKeys.h"
 #include "boardview/GameImages.h"
 #include "engine/VertialField.h"
 #include "mainwindow/ScoreKeeper.h"
@@ -48,6 +49,10 @@ private:
 
     // The engine's repaint: runs on this thread while the engine waits.
     void RepaintMainForm() override;
+    // The engine's questions, asked on its thread and answered from the
+    // states alone: what this window would show differently, by the frame keys.
+    bool LooksDifferent(const TGameState& Last, const TGameState& State) const override;
+    std::uint32_t MsUntilItLooksDifferent(const TGameState& State) const override;
 
     void SetUpLayout();
     void PlaceTitleLetters();

@@ -10,7 +10,7 @@
 #include <QFileInfo>
 
 #include "mainwindow/CommaText.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/ProgramPath.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

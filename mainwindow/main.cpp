@@ -7,8 +7,10 @@
 #include "engine/mt19937ar.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainUnit.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/FontStandIns.h"
+#include "platform/widgets/FrameTransport.h"
 #include "platform/widgets/QuitOnSignals.h"
+#include "platform/widgets/SynchronizeBridge.h"
 
 int main(int argc, char* argv[])
 {

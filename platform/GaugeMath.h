@@ -1,7 +1,8 @@
 #pragma once
 // The percentage a time gauge shows for a progress within Min..Max, clamped,
-// truncated toward zero: the gauge widget's rule, and the engine's too, which
-// must know when the gauge next shows something else.
+// truncated toward zero: the gauge widget's rule, and the frame keys' too
+// (boardview/FrameKeys.h), which must know when the gauge next shows
+// something else.
 #include <cstdint>
 
 constexpr int GaugePercent(std::int32_t Progress, std::int32_t Min, std::int32_t Max)

@@ -68,7 +68,7 @@ fresh_home() { local home; home=$(mktemp -d -p "$work"); mkdir -p "$home/.runtim
 
 start_game() {
   on_own_display game
-  read -r map_ms pid[game] < <(QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$probe" "$work/Brambooly")
+  read -r map_ms "pid[game]" < <(QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$probe" "$work/Brambooly")
   window[game]=$(wait_for_main_window)
   click_in "${window[game]}" "${PLAY_BUTTON[@]}"
   click_in "${window[game]}" "${START_BUTTON[@]}"
@@ -121,6 +121,7 @@ engine_task() {  # the game's engine thread: the one std::thread, named after th
 }
 
 declare -A cpu0 cpu1 x0 x1 sw0 sw1
+engine0='' engine1=''  # set by sample through their names
 sample() {  # into the arrays named by $1 (0 or 1)
   local name
   for name in "${started[@]}"; do

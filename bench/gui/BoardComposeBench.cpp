@@ -9,7 +9,7 @@
 #include "boardview/BoardPainter.h"
 #include "boardview/GameImages.h"
 #include "boardview/SquareGrid.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/FontStandIns.h"
 #include "tests/support/BoardFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/widgets/LayoutFonts.h"
 
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/FontStandIns.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -52,7 +52,7 @@ private:
     TText Rendered(int Percent) const;
     void ForgetTexts();
     void DrawFrame(QPainter& Painter) const;
-    void DrawText(QPainter& Painter, const TText& Text, const QRect& Part, const QImage& Image) const;
+    void DrawText(QPainter& Painter, const TText& Shown, const QRect& Part, const QImage& Image) const;
 
     int Min = 0;
     int Max = 100;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # sourced: its variables are for the scripts that source it
 # Shared by the end-to-end test and the desktop benchmark: a private X server
 # and the places a player clicks in the main window. Source it from bash.
 

@@ -10,7 +10,7 @@
 #include "boardview/BoardPainter.h"
 #include "boardview/GameImages.h"
 #include "boardview/SquareGrid.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/FontStandIns.h"
 #include "tests/support/BoardFixture.h"
 
 namespace {

@@ -30,7 +30,7 @@ pixels_of() {  # colour, then the crop geometry: how many pixels of that colour
   convert "$first" -crop "$2" +repage -fill black +opaque "$1" -fill white -opaque "$1" \
     -format '%[fx:round(mean*w*h)]' info:
 }
-expect() { [ "$2" "$3" "$4" ] || { echo "first screen: $1 ($2 $3 $4)" >&2; exit 1; }; }
+expect() { test "$2" "$3" "$4" || { echo "first screen: $1 ($2 $3 $4)" >&2; exit 1; }; }
 expect "olive margin" "$(colour_at 3 3)" = 808000
 expect "white panel" "$(colour_at 150 250)" = FFFFFF
 expect "green title" "$(pixels_of '#008000' 260x50+26+16)" -gt 400

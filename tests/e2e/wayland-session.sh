@@ -96,7 +96,7 @@ shoot() {
 pixels_of() {  # an image and a colour: how many pixels have about that colour
   convert "$1" -fuzz 1% -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
 }
-expect() { [ "$2" "$3" "$4" ] || fail "$1 ($2 $3 $4)"; }
+expect() { test "$2" "$3" "$4" || fail "$1 ($2 $3 $4)"; }
 
 wait_until "the first frame" grep -q 'wl_surface@[0-9]*\.commit()' "$work/client.log"
 sleep 0.5   # the compositor shows the frame at its next repaint

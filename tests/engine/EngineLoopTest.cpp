@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "boardview/FrameKeys.h"
 #include "engine/VertialField.h"
 #include "engine/mt19937ar.h"
 #include "tests/support/BoardFixture.h"
@@ -27,22 +28,6 @@ void PrintTo(TGamePhase Phase, std::ostream* Out)
 }
 
 namespace {
-
-// The pause after a step, set by the phase the step reached: the game's pace,
-// and what every normal turn charges to the level clock.
-std::int32_t PaceOf(TGamePhase Phase)
-{
-    switch (Phase) {
-    case gpRemove: return 240;
-    case gpFall:
-    case gpFalling:
-    case gpCheckChain:
-    case gpCheckMoves: return 30;
-    case gpNoMove: return 300;
-    case gpRebuild: return 150;
-    default: return 1;
-    }
-}
 
 // A seed and the animals it makes drop in next.
 struct TSeed {
@@ -93,14 +78,16 @@ protected:
         return Phases;
     }
 
-    // Every normal turn charges exactly its pause; Credits[i] is the time
-    // credited in the step that frame i shows.
+    // Every normal turn charges the level clock with exactly the time that
+    // passed from one frame to the next, its pause included; Credits[i] is
+    // the time credited in the step that frame i shows.
     void ExpectClockCharges(std::size_t Count, const std::vector<std::int32_t>& Credits = {}) const
     {
         for (std::size_t i = 1; i < Count && i < H.Frames.size(); ++i) {
             const std::int32_t Credit = i < Credits.size() ? Credits[i] : 0;
-            EXPECT_EQ(H.Frames[i].TimeLeft, H.Frames[i - 1].TimeLeft - PaceOf(H.Frames[i - 1].Phase) + Credit)
-                << "frame " << i;
+            const auto Passed = static_cast<std::int32_t>(H.FrameTimes[i] - H.FrameTimes[i - 1]);
+            EXPECT_GT(Passed, 0) << "frame " << i;
+            EXPECT_EQ(H.Frames[i].TimeLeft, H.Frames[i - 1].TimeLeft - Passed + Credit) << "frame " << i;
         }
     }
 
@@ -294,7 +281,9 @@ TEST_F(EngineLoop, BoardLeftWithoutAMoveIsSweptAndRebuiltWithoutCredit)
         for (int Kind = 2; Kind <= KindCount; ++Kind)
             EXPECT_EQ(F[i].Collected[Kind], 0) << "frame " << i;
     }
-    ExpectClockCharges(11, {0, 0, 0, 0, 900});
+    // The rebuild reads the clock for its seed: on the virtual clock that
+    // read is a millisecond, passed before frame 10 and charged after it.
+    ExpectClockCharges(11, {0, 0, 0, 0, 900, 0, 0, 0, 0, 0, 1});
 }
 
 TEST_F(EngineLoop, ClearedLevelRaisesItsFlagForExactlyOneRepaintThenSuspends)

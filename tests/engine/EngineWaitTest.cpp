@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "boardview/FrameKeys.h"
 #include "engine/VertialField.h"
 #include "engine/mt19937ar.h"
 #include "platform/TThread.h"
@@ -26,8 +27,6 @@ TGameState IdleState(std::int32_t TimeLimit, std::int32_t TimeLeft)
     State.TimeLeft = TimeLeft;
     return State;
 }
-
-bool LooksAlike(const TGameState& A, const TGameState& B) { return FrameKeyOf(A) == FrameKeyOf(B); }
 
 } // namespace
 
@@ -128,7 +127,7 @@ TPlayed Play(const TGameScript& Script, bool WaitWhileIdle)
 {
     TEngineHarness H(false);
     TGameThread& Engine = H.Engine();
-    Engine.SetWaitWhileIdle(WaitWhileIdle);
+    H.IdleWaits = WaitWhileIdle;
     Script.Lay(Engine);
     init_genrand(Script.Seed);
     const std::uint32_t Start = H.VirtualClock().Now();

@@ -9,6 +9,7 @@
 #include "engine/mt19937ar.h"
 #include "platform/Clock.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/VirtualClock.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/VertialField.h"
 #include "platform/Clock.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/VirtualClock.h"
 
 namespace {
 

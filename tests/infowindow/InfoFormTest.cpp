@@ -15,7 +15,7 @@
 #include "infowindow/InfoSettings.h"
 #include "infowindow/SystemInfo.h"
 #include "infowindow/VersionInfo.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/ProgramPath.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
 #include "tests/support/DesktopSandbox.h"

@@ -13,7 +13,8 @@
 #include <sys/stat.h>
 
 #include "infowindow/ShellLinks.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/PathBytes.h"
+#include "platform/widgets/ProgramPath.h"
 #include "tests/support/DesktopEntryReader.h"
 
 namespace {
@@ -175,6 +176,10 @@ TEST(ProgramPath, BytesThatAreNotTextStayBytes)
     EXPECT_EQ(FolderOf(Latin1Folder), QByteArray("/home/u/jeux \xE9t\xE9/"));
     EXPECT_EQ(FolderOf("/Brambooly"), QByteArray("/"));
     EXPECT_TRUE(FolderOf("").isEmpty());
+    // A bare name is a file in the current folder: a name appended to its
+    // folder lands beside it, and the folder opens as one.
+    EXPECT_EQ(FolderOf("Brambooly.dat"), QByteArray("./"));
+    EXPECT_EQ(FolderOf("/games/"), QByteArray("/games/"));
     // The folder's address keeps the very bytes, so the file manager opens that folder.
     const QUrl Address = LocalFileUrl(FolderOf(Latin1Folder));
     EXPECT_EQ(Address.toEncoded(), QByteArray("file:///home/u/jeux%20%E9t%E9/"));

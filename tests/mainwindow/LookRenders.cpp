@@ -16,7 +16,7 @@
 #include "boardview/SquareGrid.h"
 #include "infowindow/Info.h"
 #include "mainwindow/MainUnit.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/FontStandIns.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/GatedClock.h"
 #include "ui_MainUnit.h"

@@ -18,7 +18,6 @@
 
 #include "boardview/SquareGrid.h"
 #include "mainwindow/MainUnit.h"
-#include "platform/widgets/AppServices.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GatedClock.h"

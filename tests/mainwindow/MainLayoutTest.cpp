@@ -13,7 +13,7 @@
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/RankView.h"
 #include "mainwindow/Ranking.h"
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/FontStandIns.h"
 #include "platform/widgets/TGauge.h"
 #include "platform/widgets/TLabel.h"
 #include "platform/widgets/TListView.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/Clock.h"
+#include "tests/support/VirtualClock.h"
 
 TEST(VirtualClock, SleepAdvancesTheCounterByItsLength)
 {

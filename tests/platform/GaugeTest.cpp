@@ -50,6 +50,27 @@ protected:
         return Image;
     }
 
+    // How many logical columns of the inside the bar covers at Progress, read
+    // back from the inside's top row of a gauge like this one whose small
+    // text stays clear of that row.
+    int BarColumns(int Progress)
+    {
+        TGauge Plain;
+        QFont Small = Gauge.font();
+        Small.setPixelSize(5);
+        Plain.setFont(Small);
+        Plain.resize(Gauge.size());
+        Plain.SetMaxValue(60000);
+        Plain.SetProgress(Progress);
+        QImage Image = Blank();
+        Plain.render(&Image, QPoint(), QRegion(Plain.rect()), QWidget::RenderFlags());
+        const int Step = static_cast<int>(Ratio());
+        int Columns = 0;
+        while (Columns < Gauge.width() - 2 && Image.pixelColor((1 + Columns) * Step, Step) == QColor(Qt::black))
+            ++Columns;
+        return Columns;
+    }
+
     TGauge Gauge;
 };
 
@@ -72,17 +93,23 @@ TEST_F(GaugePixels, PaintsEveryDevicePixelWithTheFrameAllRound)
                     ASSERT_EQ(Pixel, "#000000") << "progress " << Progress << ": frame at " << X << "," << Y;
                 }
             }
-        // Beside the text: the bar is black, the rest white, at the bar's end.
-        const int Inside = 207;
-        const int BarEnd = Inside * Gauge.PercentDone() / 100; // logical columns of bar
-        const int MidY = Height / 2;
-        if (BarEnd > 0) {
-            EXPECT_EQ(Image.pixelColor(Frame, MidY), QColor(Qt::black)) << Progress;
-        }
-        if (BarEnd < Inside) {
-            EXPECT_EQ(Image.pixelColor(Width - Frame - 1, MidY), QColor(Qt::white)) << Progress;
-        }
     }
+}
+
+TEST_F(GaugePixels, BarGrowsWithTheProgressAcrossTheInside)
+{
+    const int Inside = Gauge.width() - 2;
+    int Last = -1;
+    for (int Percent = 0; Percent <= 100; ++Percent) {
+        const int Bar = BarColumns(600 * Percent);
+        ASSERT_GE(Bar, Last) << Percent << "%: the bar never shrinks as the progress grows";
+        EXPECT_LE(Bar - Last, Percent == 0 ? 1 : Inside / 100 + 1) << Percent << "%: nor jumps";
+        Last = Bar;
+    }
+    EXPECT_EQ(BarColumns(0), 0) << "no bar at no progress";
+    EXPECT_EQ(BarColumns(60000), Inside) << "the whole inside at the end";
+    EXPECT_NEAR(BarColumns(30000), Inside / 2, 1) << "half of it half way";
+    EXPECT_EQ(BarColumns(599), 0) << "a percentage not reached shows no bar";
 }
 
 TEST_F(GaugePixels, RepaintingTheChangedAreaLandsTheSamePixelsAsAFullPaint)
@@ -123,7 +150,7 @@ TEST_F(GaugePixels, TextLooksAsIfDrawnOnTheGaugeItself)
         QImage Expected = Blank();
         QPainter Painter(&Expected);
         const QRect Inside = Gauge.rect().adjusted(1, 1, -1, -1);
-        const QRect Bar(Inside.left(), Inside.top(), Inside.width() * Percent / 100, Inside.height());
+        const QRect Bar(Inside.left(), Inside.top(), BarColumns(600 * Percent), Inside.height());
         const QRect Rest(Bar.right() + 1, Inside.top(), Inside.width() - Bar.width(), Inside.height());
         Painter.fillRect(Gauge.rect(), Qt::black);
         Painter.fillRect(Rest, Qt::white);

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "platform/Clock.h"
+#include "tests/support/VirtualClock.h"
 
 class TCountingClock final : public TClock {
 public:

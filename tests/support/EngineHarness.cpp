@@ -1,5 +1,6 @@
 #include "tests/support/EngineHarness.h"
 
+#include "boardview/FrameKeys.h"
 #include "platform/TThread.h"
 
 namespace {
@@ -8,13 +9,12 @@ namespace {
 constexpr int QuietLimitMs = 10000;
 } // namespace
 
-TEngineHarness::TEngineHarness(bool EveryTurn, std::uint32_t ClockStart) : Clock(ClockStart)
+TEngineHarness::TEngineHarness(bool EveryTurn, std::uint32_t ClockStart) : EveryTurn(EveryTurn), Clock(ClockStart)
 {
     SetClock(&Clock);
     Owned = std::make_unique<TGameThread>();
     Raw = Owned.get();
     Raw->SetRepaintTarget(this);
-    Raw->SetSkipUnchangedFrames(!EveryTurn);
 }
 
 TEngineHarness::~TEngineHarness()
@@ -33,6 +33,16 @@ void TEngineHarness::RepaintMainForm()
     }
     if (OnRepaint)
         OnRepaint(Latest);
+}
+
+bool TEngineHarness::LooksDifferent(const TGameState& Last, const TGameState& State) const
+{
+    return EveryTurn || !LooksAlike(Last, State);
+}
+
+std::uint32_t TEngineHarness::MsUntilItLooksDifferent(const TGameState& State) const
+{
+    return EveryTurn || !IdleWaits ? 0 : MsUntilClockShows(State);
 }
 
 bool TEngineHarness::ServeUntil(const std::function<bool()>& Done)

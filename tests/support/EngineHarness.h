@@ -13,7 +13,9 @@
 
 class TEngineHarness final : public TRepaintTarget {
 public:
-    // EveryTurn: hand over every turn's frame, unchanged ones included.
+    // EveryTurn: every turn's frame is handed over, unchanged ones included,
+    // and no turn waits; otherwise the harness tells the engine what changed
+    // from the frame keys, as the game's window does.
     explicit TEngineHarness(bool EveryTurn = true, std::uint32_t ClockStart = 1000);
     ~TEngineHarness();
     TEngineHarness(const TEngineHarness&) = delete;
@@ -39,10 +41,16 @@ public:
     // Runs inside each repaint, after the frame was taken.
     std::function<void(const TGameState&)> OnRepaint;
     int Repaints = 0;
+    // Off: idle turns take their 1 ms each, as an engine that never waits
+    // would. Set before the engine runs.
+    bool IdleWaits = true;
 
 private:
     void RepaintMainForm() override;
+    bool LooksDifferent(const TGameState& Last, const TGameState& State) const override;
+    std::uint32_t MsUntilItLooksDifferent(const TGameState& State) const override;
 
+    const bool EveryTurn;
     TCountingClock Clock;
     std::unique_ptr<TGameThread> Owned;
     // Stays valid while the destructor runs, when the repaints it serves still read the state.

@@ -4,7 +4,7 @@
 // thereby steps the engine one sleep at a time, or lets it run freely. A wait
 // with a deadline is held as one sleep of a millisecond; if nobody woke the
 // engine by then it jumps to its deadline: it stands for turns in which
-// nothing changes. The time itself runs as TVirtualClock's (platform/Clock.h),
+// nothing changes. The time itself runs as TVirtualClock's (VirtualClock.h),
 // a tick read twice with no sleep in between included.
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/Clock.h"
+#include "tests/support/VirtualClock.h"
 
 class TGatedClock final : public TClock {
 public:

@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <unistd.h>
 
-#include "platform/widgets/AppServices.h"
+#include "platform/widgets/FontStandIns.h"
 #ifdef BRAMBOOLY_TEST_DESKTOP_SANDBOX
 #include "tests/support/DesktopSandbox.h"
 #endif
