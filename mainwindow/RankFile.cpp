@@ -170,7 +170,7 @@ QString RankFileToRead(const QString& ExecutablePath, const QString& SaveTo)
 
 QString UserDataHome()
 {
-    const QString Configured = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+    QString Configured = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
     if (QDir::isAbsolutePath(Configured))
         return Configured;
     const QString Home = QFile::decodeName(qgetenv("HOME"));

@@ -59,7 +59,7 @@ QByteArray WriteRankText(const std::vector<TRankRecord>& Records);
 
 // A real ranking is a few hundred bytes; a file beyond this is not one, and
 // reading stops there whatever it holds.
-constexpr qint64 MaxRankFileSize = 1024 * 1024;
+constexpr qint64 MaxRankFileSize = qint64{1024} * 1024;
 
 // The file on disk is worked on with the system's calls on the path's bytes,
 // so names that are not valid text work too. Only a regular file is a

@@ -7,15 +7,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include <QDir>
 #include <QFile>
 
+#include "platform/widgets/PathBytes.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -105,14 +107,6 @@ TPathKind KindAt(const QByteArray& Path, const QString& FileName, QString& Error
     return TPathKind::Other;
 }
 
-QByteArray FolderOf(const QByteArray& Path)
-{
-    const qsizetype Slash = Path.lastIndexOf('/');
-    if (Slash < 0)
-        return ".";
-    return Slash == 0 ? QByteArray("/") : Path.left(Slash);
-}
-
 QByteArray BaseNameOf(const QByteArray& Path) { return Path.mid(Path.lastIndexOf('/') + 1); }
 
 // In a folder where anyone may add entries but only remove their own (a
@@ -144,7 +138,7 @@ QByteArray LinkTarget(const QByteArray& LinkPath)
         }
         Target.resize(Target.size() * 2);
     }
-    return Target.startsWith('/') ? Target : FolderOf(LinkPath) + '/' + Target;
+    return Target.startsWith('/') ? Target : FolderOf(LinkPath) + Target;
 }
 
 // As many links in a row as the kernel itself follows.
@@ -250,7 +244,7 @@ QString ReadRankPath(const QByteArray& Path, const QString& FileName, std::vecto
 constexpr int LockAttempts = 25;
 constexpr long LockRetryNanoseconds = 10'000'000;
 
-QByteArray LockFileOf(const QByteArray& Target) { return FolderOf(Target) + "/." + BaseNameOf(Target) + ".lock"; }
+QByteArray LockFileOf(const QByteArray& Target) { return FolderOf(Target) + '.' + BaseNameOf(Target) + ".lock"; }
 
 // Opens the lock file that the copies of the program share, creating it for
 // the player alone. Only a regular file of the player's, reached without a
@@ -315,7 +309,7 @@ bool WriteAll(int Fd, QByteArrayView Text)
 // The name a new file has in the folder between its being written and its
 // taking the ranking file's place: ".NAME.PID.N", hidden, and telling which
 // process wrote it.
-QByteArray NewFilePrefix(const QByteArray& Target) { return FolderOf(Target) + "/." + BaseNameOf(Target) + '.'; }
+QByteArray NewFilePrefix(const QByteArray& Target) { return FolderOf(Target) + '.' + BaseNameOf(Target) + '.'; }
 
 QByteArray NewFileName(const QByteArray& Target, int Attempt)
 {
@@ -352,7 +346,7 @@ void RemoveLeftNewFiles(const QByteArray& Target)
         const QByteArray Name(Entry->d_name);
         const pid_t Writer = WriterOf(Name, Base);
         struct stat Status;
-        const QByteArray Path = Folder + '/' + Name;
+        const QByteArray Path = Folder + Name;
         if (Writer > 0 && Writer != getpid() && lstat(Path.constData(), &Status) == 0 && S_ISREG(Status.st_mode) &&
             Status.st_uid == geteuid() && HasEnded(Writer))
             unlink(Path.constData());

@@ -34,7 +34,7 @@ std::vector<TRankRecord> EntriesNotIn(std::vector<TRankRecord> Of, std::vector<T
 
 QString TRanking::Load(const QString& FileName)
 {
-    const QString Error = ReadRankFile(FileName, FRecords);
+    QString Error = ReadRankFile(FileName, FRecords);
     FUnreadFile = Error.isEmpty() ? QString() : FileName;
     FUnsavedReported = false;
     FLastOnDisk = FRecords;
