@@ -43,6 +43,8 @@ void TMainForm::SetUpLayout()
     Ui->BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
     });
+    Ui->BoxGame->SetOnKeyDown([this](int Key, Qt::KeyboardModifiers) { return BoxGameKeyDown(Key); });
+    Ui->BoxGame->setFocusPolicy(Qt::StrongFocus);
     connect(Ui->SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
     connect(Ui->SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
     connect(Ui->SpeedButton3, &QToolButton::clicked, this, &TMainForm::SpeedButton3Click);
@@ -134,6 +136,7 @@ void TMainForm::FormShow()
     ShowLevelTitle(State);
     AddScore(State);
     BoxGamePaint(State);
+    FocusFrontPanel();
 }
 
 void TMainForm::RepaintMainForm()
@@ -151,9 +154,11 @@ void TMainForm::FormPaint()
     if (State.LevelCleared) {
         ShowLevelTitle(State);
         Ui->PnlTitle->show();
+        FocusFrontPanel();
     } else if (State.TimeUp) {
         AddScore(State);
         Ui->PnlGameOver->show();
+        FocusFrontPanel();
     }
 }
 
@@ -214,16 +219,102 @@ void TMainForm::ShowLevelTitle(const TGameState& State)
 
 void TMainForm::BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
 {
+    const TCell Cell = CellAtPoint(Grid, X, Y);
+    if (Cursor.Shown()) {
+        Cursor.HideAt(Cell);
+        ShowCursor();
+    }
+    // A click on the paused board only resumes the level.
+    if (Paused) {
+        TogglePause();
+        return;
+    }
+    PressBoard(Button, Cell);
+}
+
+bool TMainForm::BoxGameKeyDown(int Key)
+{
+    const TBoardKeyCommand Command = BoardKeyCommand(Key);
+    if (Command.Action == bkPause) {
+        TogglePause();
+        return true;
+    }
+    if (Command.Action == bkNone)
+        return false;
+    if (Paused)
+        return true;
+    if (Command.Action == bkMove)
+        Cursor.Move(Command.StepRow, Command.StepCol);
+    else
+        Cursor.Show();
+    ShowCursor();
+    if (Command.Action == bkSelect)
+        PressBoard(Qt::LeftButton, Cursor.Cell());
+    else if (Command.Action == bkHint)
+        PressBoard(Qt::RightButton, Cursor.Cell());
+    return true;
+}
+
+void TMainForm::ShowCursor()
+{
+    Painter->SetCursor(Cursor.ShownCell());
+    BoxGamePaint(GameThread->ReadState());
+}
+
+void TMainForm::TogglePause()
+{
+    if (Paused) {
+        Paused = false;
+        Painter->SetPaused(false);
+        BoxGamePaint(GameThread->ReadState());
+        GameThread->Resume();
+        return;
+    }
+    // Only a running level pauses; between levels and after the game the
+    // engine is suspended already.
+    if (GameThread->Suspended())
+        return;
+    // The engine stops between two turns, as it does between levels: the
+    // turn in progress is charged up to this moment and nothing after it.
+    GameThread->Suspend();
+    if (Ui->PnlTitle->isVisible() || Ui->PnlGameOver->isVisible()) {
+        // The level ended while the engine came to its stop: it stays
+        // suspended for its own panel, and the pause is not needed.
+        GameThread->Resume();
+        return;
+    }
+    Paused = true;
+    Painter->SetPaused(true);
+    BoxGamePaint(GameThread->ReadState());
+}
+
+void TMainForm::FocusFrontPanel()
+{
+    const bool GameOver = Ui->PnlGameOver->isVisible();
+    const bool Title = !GameOver && Ui->PnlTitle->isVisible();
+    Ui->SpeedButton1->setEnabled(GameOver);
+    Ui->SpeedButton2->setEnabled(GameOver);
+    Ui->SpeedButton3->setEnabled(Title);
+    if (GameOver)
+        Ui->SpeedButton2->setFocus();
+    else if (Title)
+        Ui->SpeedButton3->setFocus();
+    else
+        Ui->BoxGame->setFocus();
+}
+
+void TMainForm::PressBoard(Qt::MouseButton Button, TCell Cell)
+{
     if (GameThread->Suspended())
         return;
     if (Button == Qt::LeftButton) {
-        GameThread->SelectCell(CellAtPoint(Grid, X, Y));
+        GameThread->SelectCell(Cell);
     } else if (Button == Qt::RightButton) {
-        TCell Cell;
+        TCell Hint;
         THintDir Dir;
         // Without a move there is nothing to show: the hint stays as it was.
-        if (!GameThread->FindHint(Cell, Dir))
-            Ui->LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Cell.Row + 1, Cell.Col + 1, DirNames[Dir]));
+        if (!GameThread->FindHint(Hint, Dir))
+            Ui->LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Hint.Row + 1, Hint.Col + 1, DirNames[Dir]));
     }
 }
 
@@ -236,6 +327,7 @@ void TMainForm::SpeedButton2Click()
     Ui->PnlGameOver->hide();
     ShowLevelTitle(State);
     Ui->PnlTitle->show();
+    FocusFrontPanel();
     GameOverEntered = false;
     Ranking.SaveRankPositions();
     // The board of the new game shows around the title panel.
@@ -245,6 +337,7 @@ void TMainForm::SpeedButton2Click()
 void TMainForm::SpeedButton3Click()
 {
     Ui->PnlTitle->hide();
+    FocusFrontPanel();
     GameThread->Resume();
 }
 

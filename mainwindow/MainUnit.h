@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "boardview/BoardKeys.h"
 #include "boardview/BoardPainter.h"
 #include "boardview/GameImages.h"
 #include "engine/VertialField.h"
@@ -44,6 +45,14 @@ private:
     void SpeedButton3Click();
     void BoxGamePaint(const TGameState& State);
     void BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    bool BoxGameKeyDown(int Key);
+    // What a release of Button on Cell does, by the pointer or the keyboard.
+    void PressBoard(Qt::MouseButton Button, TCell Cell);
+    void ShowCursor();
+    void TogglePause();
+    // Only the buttons of the panel in front can take the focus or be
+    // pressed; the one that starts what comes next takes the focus.
+    void FocusFrontPanel();
 
     // The engine's repaint: runs on this thread while the engine waits.
     void RepaintMainForm() override;
@@ -74,6 +83,9 @@ private:
     // over screen entered it (or there was none to enter yet).
     bool GameOverEntered = false;
     bool Closing = false;
+    TBoardCursor Cursor;
+    // Paused by the player: the engine is suspended and the board covered.
+    bool Paused = false;
     // What the labels beside the board show now.
     struct TShownFigures {
         TFiguresKey Figures;
