@@ -28,9 +28,14 @@ void TBoardCursor::Move(std::int32_t StepRow, std::int32_t StepCol)
     FCell.Col = std::clamp(FCell.Col + StepCol, 0, BoardSize - 1);
 }
 
+void TBoardCursor::MoveTo(TCell Cell)
+{
+    if (Cell.Row >= 0 && Cell.Row < BoardSize && Cell.Col >= 0 && Cell.Col < BoardSize)
+        FCell = Cell;
+}
+
 void TBoardCursor::HideAt(TCell Cell)
 {
     FShown = false;
-    if (Cell.Row >= 0 && Cell.Row < BoardSize && Cell.Col >= 0 && Cell.Col < BoardSize)
-        FCell = Cell;
+    MoveTo(Cell);
 }

@@ -27,6 +27,8 @@ public:
     // Shows the cursor and moves it one step, stopping at the board's edges.
     void Move(std::int32_t StepRow, std::int32_t StepCol);
     void Show() { FShown = true; }
+    // Puts it on a cell of the board; NoCell leaves it where it is.
+    void MoveTo(TCell Cell);
     // Hides it; a cell on the board becomes its place for the next key.
     void HideAt(TCell Cell);
     TCell Cell() const { return FCell; }

@@ -39,12 +39,13 @@ void TMainForm::SetUpLayout()
     ShowPictures();
     PlaceTitleLetters();
     SetRankColumnWidths();
+    // Tab goes between the buttons; a screen reader reads the list without it.
+    Ui->LstvRank->setFocusPolicy(Qt::NoFocus);
     Ui->BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
     Ui->BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
     });
     Ui->BoxGame->SetOnKeyDown([this](int Key, Qt::KeyboardModifiers) { return BoxGameKeyDown(Key); });
-    Ui->BoxGame->setFocusPolicy(Qt::StrongFocus);
     connect(Ui->SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
     connect(Ui->SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
     connect(Ui->SpeedButton3, &QToolButton::clicked, this, &TMainForm::SpeedButton3Click);
@@ -247,11 +248,12 @@ bool TMainForm::BoxGameKeyDown(int Key)
         Cursor.Move(Command.StepRow, Command.StepCol);
     else
         Cursor.Show();
-    ShowCursor();
     if (Command.Action == bkSelect)
         PressBoard(Qt::LeftButton, Cursor.Cell());
-    else if (Command.Action == bkHint)
-        PressBoard(Qt::RightButton, Cursor.Cell());
+    else if (Command.Action == bkHint && !GameThread->Suspended())
+        // The keyboard's hint also puts the cursor on the animal to move.
+        Cursor.MoveTo(ShowHint());
+    ShowCursor();
     return true;
 }
 
@@ -295,6 +297,8 @@ void TMainForm::FocusFrontPanel()
     Ui->SpeedButton1->setEnabled(GameOver);
     Ui->SpeedButton2->setEnabled(GameOver);
     Ui->SpeedButton3->setEnabled(Title);
+    // The board takes keys only in a running level, not under a panel.
+    Ui->BoxGame->setFocusPolicy(GameOver || Title ? Qt::NoFocus : Qt::StrongFocus);
     if (GameOver)
         Ui->SpeedButton2->setFocus();
     else if (Title)
@@ -310,12 +314,19 @@ void TMainForm::PressBoard(Qt::MouseButton Button, TCell Cell)
     if (Button == Qt::LeftButton) {
         GameThread->SelectCell(Cell);
     } else if (Button == Qt::RightButton) {
-        TCell Hint;
-        THintDir Dir;
-        // Without a move there is nothing to show: the hint stays as it was.
-        if (!GameThread->FindHint(Hint, Dir))
-            Ui->LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Hint.Row + 1, Hint.Col + 1, DirNames[Dir]));
+        ShowHint();
     }
+}
+
+TCell TMainForm::ShowHint()
+{
+    TCell Hint;
+    THintDir Dir;
+    // Without a move there is nothing to show: the hint stays as it was.
+    if (GameThread->FindHint(Hint, Dir))
+        return NoCell;
+    Ui->LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Hint.Row + 1, Hint.Col + 1, DirNames[Dir]));
+    return Hint;
 }
 
 void TMainForm::SpeedButton1Click() { ShowInfoWindow(); }

@@ -48,6 +48,8 @@ private:
     bool BoxGameKeyDown(int Key);
     // What a release of Button on Cell does, by the pointer or the keyboard.
     void PressBoard(Qt::MouseButton Button, TCell Cell);
+    // The right click's hint; the cell it names, or NoCell without a move.
+    TCell ShowHint();
     void ShowCursor();
     void TogglePause();
     // Only the buttons of the panel in front can take the focus or be

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -535,6 +536,159 @@ TEST_F(MainFormTest, ClosingWhilePlayingWritesTheRankingWithoutThatGame)
     QFile File(RankPath());
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     EXPECT_EQ(File.readAll(), QByteArray("5000,3,2024/01/05/09:03:07\r\n"));
+}
+
+// The keyboard: the same screens and moves as the pointer, sent to the widget
+// that has the focus, as the window's keys are.
+class MainFormKeys : public MainFormTest {
+protected:
+    void Key(Qt::Key Pressed)
+    {
+        QWidget* Focused = Form->focusWidget();
+        ASSERT_NE(Focused, nullptr);
+        QTest::keyClick(Focused, Pressed);
+    }
+    std::string Focused() const { return Form->focusWidget() ? Form->focusWidget()->objectName().toStdString() : ""; }
+
+    // The level of OneMoveBoard started by Return on both panels, the engine held.
+    void StartByKeys()
+    {
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(Ui().PnlTitle->isVisible());
+        LayBoard(Form->Game(), OneMoveBoard);
+        Clock.Hold();
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(PumpUntil([&] { return Clock.Held(); }));
+        ASSERT_FALSE(Ui().PnlTitle->isVisible());
+    }
+
+    // The cursor's frame lies in the line band left of its cell.
+    bool CursorFramed(int Row, int Col) const
+    {
+        const TRect R = Grid.CellRect(Col, Row);
+        return Form->ComposedBoard().pixel(R.Left - 2, R.Top + 10) == qRgb(0, 0, 255);
+    }
+};
+
+TEST_F(MainFormKeys, TheFrontPanelsButtonHasTheFocusAndTabGoesBetweenTheShownButtons)
+{
+    Open();
+    EXPECT_EQ(Focused(), "SpeedButton2");
+    // The title panel lies under the game-over panel: its button cannot be reached.
+    EXPECT_FALSE(Ui().SpeedButton3->isEnabled());
+    for (const char* Next : {"SpeedButton1", "SpeedButton2", "SpeedButton1"}) {
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(Focused(), Next);
+    }
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(Focused(), "SpeedButton2");
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(Ui().PnlTitle->isVisible());
+    EXPECT_FALSE(Ui().PnlGameOver->isVisible());
+    EXPECT_EQ(Focused(), "SpeedButton3");
+    EXPECT_FALSE(Ui().SpeedButton1->isEnabled());
+    EXPECT_FALSE(Ui().SpeedButton2->isEnabled());
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(Ui().PnlTitle->isVisible());
+    EXPECT_FALSE(Form->Game().Suspended());
+    EXPECT_EQ(Focused(), "BoxGame");
+    EXPECT_FALSE(Ui().SpeedButton3->isEnabled());
+}
+
+TEST_F(MainFormKeys, ArrowsMoveTheCursorToTheEdgesAndSpaceSelectsAndSwapsAsClicksDo)
+{
+    Open();
+    StartByKeys();
+    EXPECT_FALSE(CursorFramed(0, 0)); // nothing shows until a key moves it
+    for (const Qt::Key Pressed : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Up})
+        Key(Pressed);
+    EXPECT_TRUE(CursorFramed(0, 0));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(State().Selected, (TCell{0, 0}));
+    Key(Qt::Key_Return); // on the same cell: deselected
+    EXPECT_EQ(State().Selected, NoCell);
+    for (int Step = 0; Step < 9; ++Step)
+        Key(Qt::Key_Right);
+    EXPECT_TRUE(CursorFramed(0, 7));
+    EXPECT_FALSE(CursorFramed(0, 0));
+    // The one move: the 4 at row 0, column 1 down.
+    for (int Step = 0; Step < 6; ++Step)
+        Key(Qt::Key_Left);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(State().Selected, (TCell{0, 1}));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(State().SwapDir, sdDown);
+    // A click hides the cursor.
+    ClickCell(6, 6);
+    EXPECT_FALSE(CursorFramed(1, 1));
+}
+
+TEST_F(MainFormKeys, HShowsTheHintAndPutsTheCursorOnTheAnimalToMove)
+{
+    Open();
+    StartByKeys();
+    Key(Qt::Key_H);
+    EXPECT_EQ(Ui().LblHint->text(), "MOVE (1,2) DOWN");
+    EXPECT_TRUE(CursorFramed(0, 1));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(State().Selected, (TCell{0, 1}));
+}
+
+TEST_F(MainFormKeys, PPausesTheRunningLevelUnderItsBannerAndPOrAClickResumes)
+{
+    Open();
+    StartByKeys();
+    const QImage Playing = Form->ComposedBoard().copy(ToQRect(Grid.CellRect(0, 0)));
+    Clock.Open();
+    Key(Qt::Key_P);
+    ASSERT_TRUE(Form->Game().Suspended());
+    const std::int32_t Left = State().TimeLeft;
+    const int Sleeps = Clock.Passed();
+    for (int Round = 0; Round < 50; ++Round) {
+        TThread::CheckSynchronize(1);
+        QCoreApplication::processEvents();
+    }
+    // Stopped: no turn ran and no time was charged.
+    EXPECT_EQ(State().TimeLeft, Left);
+    EXPECT_EQ(Clock.Passed(), Sleeps);
+    // The board is covered: its corner cell shows no animal.
+    QImage Corner = CellPixels(0, 0);
+    QImage White(Corner.size(), QImage::Format_RGB32);
+    White.fill(Qt::white);
+    EXPECT_EQ(Corner, White);
+    EXPECT_NE(Corner, Playing.convertToFormat(QImage::Format_RGB32));
+    // Keys other than P do nothing meanwhile; a click only resumes.
+    Key(Qt::Key_Space);
+    EXPECT_EQ(State().Selected, NoCell);
+    Release(Qt::LeftButton, 10, 10);
+    EXPECT_FALSE(Form->Game().Suspended());
+    EXPECT_EQ(State().Selected, NoCell);
+    Key(Qt::Key_Pause);
+    EXPECT_TRUE(Form->Game().Suspended());
+    Key(Qt::Key_P);
+    EXPECT_FALSE(Form->Game().Suspended());
+    EXPECT_NE(CellPixels(0, 0), White);
+}
+
+TEST_F(MainFormKeys, AHiddenPanelsButtonCannotBePressedByAnyMeans)
+{
+    Open();
+    StartByKeys();
+    Form->Game().Score = 1400;
+    for (QWidget* Button : {static_cast<QWidget*>(Ui().SpeedButton1), static_cast<QWidget*>(Ui().SpeedButton2),
+                            static_cast<QWidget*>(Ui().SpeedButton3)}) {
+        QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Button);
+        ASSERT_NE(Accessible, nullptr);
+        ASSERT_NE(Accessible->actionInterface(), nullptr);
+        Accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::mouseClick(Button, Qt::LeftButton);
+    }
+    QTest::qWait(200); // an accessible press clicks after a short animation
+    EXPECT_FALSE(Ui().PnlGameOver->isVisible());
+    EXPECT_FALSE(Ui().PnlTitle->isVisible());
+    EXPECT_EQ(State().Score, 1400);
+    EXPECT_FALSE(Form->Game().Suspended());
 }
 
 } // namespace
