@@ -8,9 +8,11 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "boardview/BoardAccessible.h"
 #include "boardview/BoardInput.h"
 #include "boardview/SquareGrid.h"
 #include "infowindow/Info.h"
+#include "mainwindow/MainSpeech.h"
 #include "mainwindow/RankFile.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
@@ -49,6 +51,18 @@ void TMainForm::SetUpLayout()
     connect(Ui->SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
     connect(Ui->SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
     connect(Ui->SpeedButton3, &QToolButton::clicked, this, &TMainForm::SpeedButton3Click);
+    SetUpAccessibility();
+}
+
+void TMainForm::SetUpAccessibility()
+{
+    InstallAccessibleWidgets();
+    MakeBoardAccessible(*Ui->BoxGame, {[this] { return GameThread->ReadState(); }, [this] { return Cursor.Cell(); },
+                                       [this](TCell Cell) { PressBoard(Qt::LeftButton, Cell); }});
+    Ui->LstvRank->setAccessibleName(QStringLiteral("ranking"));
+    Ui->GaugeTimer->setAccessibleName(QStringLiteral("time"));
+    // Last, so that it lies in front of every panel; it takes no room.
+    Announcer = new TAnnouncer(this);
 }
 
 void TMainForm::ShowPictures()
@@ -160,6 +174,7 @@ void TMainForm::FormPaint()
         AddScore(State);
         Ui->PnlGameOver->show();
         FocusFrontPanel();
+        SpeakTimeUp(State);
     }
 }
 
@@ -172,6 +187,26 @@ void TMainForm::BoxGamePaint(const TGameState& State)
     if (!IsEmptyRect(Changed))
         Ui->BoxGame->update(ToQRect(Changed));
     RefreshStatus(State);
+    SpeakChanges(State);
+}
+
+void TMainForm::SpeakChanges(const TGameState& State)
+{
+    if (Spoken) {
+        ReportCellChanges(*Ui->BoxGame, *Spoken, State);
+        for (const QString& Text : Announcements(*Spoken, State))
+            Announcer->Say(Text);
+    }
+    Spoken = State;
+}
+
+void TMainForm::SpeakTimeUp(const TGameState& State)
+{
+    std::optional<int> Rank;
+    for (int Position = 0; Position < static_cast<int>(Ranking.Records().size()); ++Position)
+        if (Ranking.StatusImage(Position) == TRanking::siNew)
+            Rank = Position + 1;
+    Announcer->Say(TimeUpAnnouncement(State.Score, Rank));
 }
 
 void TMainForm::BlitBoard(QPainter& DC) const
@@ -187,6 +222,7 @@ void TMainForm::RefreshStatus(const TGameState& State)
     RefreshFigures(State);
     Ui->GaugeTimer->SetMaxValue(State.TimeLimit);
     Ui->GaugeTimer->SetProgress(State.TimeLeft);
+    NameTimeGauge(*Ui);
 }
 
 void TMainForm::RefreshFigures(const TGameState& State)
@@ -207,6 +243,7 @@ void TMainForm::RefreshFigures(const TGameState& State)
                                          Ui->LblKind5, Ui->LblKind6, Ui->LblKind7};
     for (int Kind = 1; Kind <= KindCount; ++Kind)
         Counters[Kind - 1]->SetCaption(QString::number(State.Collected[Kind]));
+    NameFigures(*Ui, State);
 }
 
 void TMainForm::ShowLevelTitle(const TGameState& State)
@@ -261,6 +298,7 @@ void TMainForm::ShowCursor()
 {
     Painter->SetCursor(Cursor.ShownCell());
     BoxGamePaint(GameThread->ReadState());
+    ReportCursorCell(*Ui->BoxGame, Cursor.Cell());
 }
 
 void TMainForm::TogglePause()
@@ -269,6 +307,7 @@ void TMainForm::TogglePause()
         Paused = false;
         Painter->SetPaused(false);
         BoxGamePaint(GameThread->ReadState());
+        Announcer->Say(QStringLiteral("resumed"));
         GameThread->Resume();
         return;
     }
@@ -288,6 +327,7 @@ void TMainForm::TogglePause()
     Paused = true;
     Painter->SetPaused(true);
     BoxGamePaint(GameThread->ReadState());
+    Announcer->Say(QStringLiteral("paused, P to resume"));
 }
 
 void TMainForm::FocusFrontPanel()
@@ -326,6 +366,7 @@ TCell TMainForm::ShowHint()
     if (GameThread->FindHint(Hint, Dir))
         return NoCell;
     Ui->LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Hint.Row + 1, Hint.Col + 1, DirNames[Dir]));
+    Announcer->Say(Ui->LblHint->text());
     return Hint;
 }
 

@@ -13,6 +13,7 @@
 #include "boardview/GameImages.h"
 #include "engine/VertialField.h"
 #include "mainwindow/Ranking.h"
+#include "platform/widgets/AccessibleWidgets.h"
 
 namespace Ui {
 class MainForm;
@@ -55,11 +56,15 @@ private:
     // Only the buttons of the panel in front can take the focus or be
     // pressed; the one that starts what comes next takes the focus.
     void FocusFrontPanel();
+    // Tells a screen reader what changed since the last state shown.
+    void SpeakChanges(const TGameState& State);
+    void SpeakTimeUp(const TGameState& State);
 
     // The engine's repaint: runs on this thread while the engine waits.
     void RepaintMainForm() override;
 
     void SetUpLayout();
+    void SetUpAccessibility();
     void PlaceTitleLetters();
     void SetRankColumnWidths();
     void ShowPictures();
@@ -88,6 +93,8 @@ private:
     TBoardCursor Cursor;
     // Paused by the player: the engine is suspended and the board covered.
     bool Paused = false;
+    TAnnouncer* Announcer = nullptr;
+    std::optional<TGameState> Spoken;
     // What the labels beside the board show now.
     struct TShownFigures {
         TFiguresKey Figures;
