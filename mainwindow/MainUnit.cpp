@@ -32,6 +32,8 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::SetUpLayout()
 {
+    // Before any widget exists: an interface once made is kept for good.
+    InstallAccessibleWidgets();
     Ui->setupUi(this);
     PinLayoutPalette(this);
     ApplyLayoutFontHeights(this);
@@ -56,7 +58,6 @@ void TMainForm::SetUpLayout()
 
 void TMainForm::SetUpAccessibility()
 {
-    InstallAccessibleWidgets();
     MakeBoardAccessible(*Ui->BoxGame, {[this] { return GameThread->ReadState(); }, [this] { return Cursor.Cell(); },
                                        [this](TCell Cell) { PressBoard(Qt::LeftButton, Cell); }});
     Ui->LstvRank->setAccessibleName(QStringLiteral("ranking"));

@@ -691,4 +691,26 @@ TEST_F(MainFormKeys, AHiddenPanelsButtonCannotBePressedByAnyMeans)
     EXPECT_FALSE(Form->Game().Suspended());
 }
 
+TEST_F(MainFormKeys, HiddenAndCoveredControlsAreNotShowingToAScreenReader)
+{
+    Open();
+    const auto Invisible = [](QObject* Object) {
+        QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Object);
+        return Accessible && Accessible->state().invisible;
+    };
+    // The first screen: the game-over panel covers the title panel and the status bars.
+    EXPECT_TRUE(Invisible(Ui().SpeedButton3));
+    EXPECT_TRUE(Invisible(Ui().Label4));
+    EXPECT_TRUE(Invisible(Ui().LblScore));
+    EXPECT_TRUE(Invisible(Ui().GaugeTimer));
+    EXPECT_TRUE(Invisible(Ui().BoxGame));
+    EXPECT_FALSE(Invisible(Ui().SpeedButton2));
+    EXPECT_FALSE(Invisible(Ui().Label19));
+    StartByKeys();
+    EXPECT_TRUE(Invisible(Ui().SpeedButton2));
+    EXPECT_TRUE(Invisible(Ui().SpeedButton3));
+    EXPECT_FALSE(Invisible(Ui().LblScore));
+    EXPECT_FALSE(Invisible(Ui().BoxGame));
+}
+
 } // namespace
