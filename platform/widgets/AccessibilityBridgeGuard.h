@@ -7,9 +7,14 @@
 // too). A screen reader that asks for all of an object's properties would
 // end the game.
 //
+// The same handler takes the cell at a row and column for granted when
+// asked for its extent: asked of an empty list (the ranking before any
+// score), it crashes as well.
+//
 // The guard stands in front of that handler on the bridge's own connection:
-// a Properties call without a property name is answered with an error,
-// everything else is passed on unchanged.
+// a Properties call without a property name and an extent of a cell that
+// is not there are answered with an error, everything else is passed on
+// unchanged.
 
 // Call once after the application object exists: the guard is put in place
 // whenever the bridge comes up, at start or later.
