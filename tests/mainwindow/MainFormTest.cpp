@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "boardview/SquareGrid.h"
+#include "mainwindow/MainSpeech.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/widgets/AppServices.h"
 #include "tests/support/BoardFixture.h"
@@ -711,6 +712,66 @@ TEST_F(MainFormKeys, HiddenAndCoveredControlsAreNotShowingToAScreenReader)
     EXPECT_TRUE(Invisible(Ui().SpeedButton3));
     EXPECT_FALSE(Invisible(Ui().LblScore));
     EXPECT_FALSE(Invisible(Ui().BoxGame));
+}
+
+TEST(MainSpeech, WhatHappenedBetweenTwoShownStatesIsSaidInOrder)
+{
+    const struct {
+        const char* What;
+        void (*Before)(TGameState&);
+        void (*After)(TGameState&);
+        QStringList Expected;
+    } Cases[] = {
+        {"a swap that makes a run",
+         [](TGameState& S) { S.Phase = gpCheckSwap; },
+         [](TGameState& S) { S.Phase = gpRemove; },
+         {"swap stands"}},
+        {"a swap swapped back",
+         [](TGameState& S) { S.Phase = gpCheckSwap; },
+         [](TGameState& S) { S.Phase = gpIdle; },
+         {"no run, swap undone"}},
+        {"a removal",
+         [](TGameState&) {},
+         [](TGameState& S) {
+             S.Score = 30;
+             S.Collected[2] = 3;
+         },
+         {"3 animals removed, 30 points"}},
+        {"a chain step with its removal",
+         [](TGameState&) {},
+         [](TGameState& S) {
+             S.Chain = 1;
+             S.Score = 80;
+             S.Collected[1] = 2;
+             S.Collected[4] = 2;
+         },
+         {"chain 2", "4 animals removed, 80 points"}},
+        {"a cleared level", [](TGameState&) {}, [](TGameState& S) { S.LevelCleared = true; }, {"level 1 cleared"}},
+        {"the last ten seconds",
+         [](TGameState& S) { S.TimeLeft = 10300; },
+         [](TGameState& S) { S.TimeLeft = 9700; },
+         {"ten seconds left"}},
+        {"within them", [](TGameState& S) { S.TimeLeft = 9700; }, [](TGameState& S) { S.TimeLeft = 9100; }, {}},
+        {"a new level's clock",
+         [](TGameState& S) { S.TimeLeft = 10300; },
+         [](TGameState& S) {
+             S.Level = 2;
+             S.TimeLeft = 9000;
+         },
+         {}},
+        {"the clock alone", [](TGameState& S) { S.TimeLeft = 30000; }, [](TGameState& S) { S.TimeLeft = 29400; }, {}},
+    };
+    for (const auto& Case : Cases) {
+        TGameState Before;
+        Before.Level = 1;
+        Before.TimeLeft = 40000;
+        Case.Before(Before);
+        TGameState After = Before;
+        Case.After(After);
+        EXPECT_EQ(Announcements(Before, After), Case.Expected) << Case.What;
+    }
+    EXPECT_EQ(TimeUpAnnouncement(1400, 3), "time up, score 1400, rank 3");
+    EXPECT_EQ(TimeUpAnnouncement(0, std::nullopt), "time up, score 0, not ranked");
 }
 
 } // namespace
