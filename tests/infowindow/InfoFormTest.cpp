@@ -335,6 +335,18 @@ TEST_F(InfoWindow, TabWalksTheShownActionsAndReturnPressesTheFocusedOne)
     EXPECT_EQ(Tab(Qt::Key_Backtab), "lblMail");
     EXPECT_EQ(Tab(Qt::Key_Backtab), "Label1");
     EXPECT_EQ(Tab(Qt::Key_Backtab), "lblURL");
+    // The focused link shows a dotted frame along its top; the one it left
+    // shows none (the keyboard's focus is only where the window is active).
+    const auto FramePixels = [this](const char* Name) {
+        const QImage Shot = Label(Name)->grab().toImage();
+        int Count = 0;
+        for (int X = 0; X < Shot.width(); ++X)
+            Count += Shot.pixelColor(X, 0) == Label(Name)->FontColor();
+        return Count;
+    };
+    if (Form->isActiveWindow())
+        EXPECT_GT(FramePixels("lblURL"), 0);
+    EXPECT_EQ(FramePixels("Label1"), 0);
     TOpenedUrls::Instance().Take();
     for (const Qt::Key Press : {Qt::Key_Return, Qt::Key_Space}) {
         QTest::keyPress(Form->windowHandle(), Press);
