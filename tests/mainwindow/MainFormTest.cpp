@@ -774,4 +774,15 @@ TEST(MainSpeech, WhatHappenedBetweenTwoShownStatesIsSaidInOrder)
     EXPECT_EQ(TimeUpAnnouncement(0, std::nullopt), "time up, score 0, not ranked");
 }
 
+TEST_F(MainFormKeys, ClosingWhilePausedEndsPromptlyAndWritesTheRanking)
+{
+    Open();
+    StartByKeys();
+    Clock.Open();
+    Key(Qt::Key_P);
+    ASSERT_TRUE(Form->Game().Suspended());
+    Close();
+    EXPECT_TRUE(QFile::exists(RankPath()));
+}
+
 } // namespace
