@@ -12,6 +12,9 @@ namespace {
 constexpr TColor Background = clWhite;
 constexpr TColor SelectionFrame = clBlack;
 constexpr TColor SelectionFill = clMaroon;
+// The keyboard's cursor: a blue square in the white line bands around its
+// cell, unlike the selection's filled dark red and clear of the animal.
+constexpr TColor CursorFrame = clBlue;
 
 // The selection square over a cell: a one-pixel black frame just inside R,
 // filled with dark red.
@@ -20,6 +23,20 @@ void DrawSelection(QPainter& DC, const TRect& R)
     const QRect Square = ToQRect(R);
     DC.fillRect(Square, ToQColor(SelectionFrame));
     DC.fillRect(Square.adjusted(1, 1, -1, -1), ToQColor(SelectionFill));
+}
+
+// A frame as wide as the line band, so that it lies in the white lines and
+// leaves the cell's picture and selection alone.
+void DrawCursor(QPainter& DC, const TRect& R, int Band)
+{
+    if (IsEmptyRect(R))
+        return;
+    const QRect Outer = ToQRect(R);
+    const QColor Colour = ToQColor(CursorFrame);
+    DC.fillRect(QRect(Outer.left(), Outer.top(), Outer.width(), Band), Colour);
+    DC.fillRect(QRect(Outer.left(), Outer.bottom() - Band + 1, Outer.width(), Band), Colour);
+    DC.fillRect(QRect(Outer.left(), Outer.top(), Band, Outer.height()), Colour);
+    DC.fillRect(QRect(Outer.right() - Band + 1, Outer.top(), Band, Outer.height()), Colour);
 }
 
 } // namespace
@@ -35,11 +52,25 @@ void TBoardPainter::SetBannerFont(const QFont& Font)
     Composed.reset();
 }
 
+void TBoardPainter::SetCursor(TCell Cell) { Cursor = Cell; }
+
+void TBoardPainter::SetPaused(bool Value) { Paused = Value; }
+
 TRect TBoardPainter::BoardRect() const { return {0, 0, Grid.Width(), Grid.Height()}; }
+
+TRect TBoardPainter::CursorRect(TCell Cell) const
+{
+    if (Cell == NoCell)
+        return {0, 0, 0, 0};
+    const TRect R = Grid.CellRect(Cell.Col, Cell.Row);
+    const std::int32_t Band = Grid.LineWidth();
+    return {R.Left - Band, R.Top - Band, R.Right + Band, R.Bottom + Band};
+}
 
 TRect TBoardPainter::Paint(QImage& BackBuffer, const TGameState& State)
 {
-    const TComposed Now{BoardKeyOf(State), {Grid.CellSize(), Grid.LineWidth(), Grid.PenColor()}, BackBuffer.cacheKey()};
+    const TComposed Now{
+        BoardKeyOf(State), {Grid.CellSize(), Grid.LineWidth(), Grid.PenColor()}, BackBuffer.cacheKey(), Cursor, Paused};
     if (Composed == Now)
         return {0, 0, 0, 0};
     const TRect Changed = ChangedArea(Now);
@@ -57,7 +88,7 @@ TRect TBoardPainter::ChangedArea(const TComposed& Now) const
     // A banner lies across cells and lines alike; anything but the cells
     // changing means the buffer holds something else.
     if (!Composed || Composed->Look != Now.Look || Composed->Buffer != Now.Buffer ||
-        Composed->Board.Banner != Now.Board.Banner)
+        Composed->Board.Banner != Now.Board.Banner || Composed->Paused != Now.Paused)
         return BoardRect();
     const TBoardKey& Before = Composed->Board;
     TRect Area{0, 0, 0, 0};
@@ -70,6 +101,8 @@ TRect TBoardPainter::ChangedArea(const TComposed& Now) const
             if (!Same)
                 Area = UnionRect(Area, Grid.CellRect(Col, Row));
         }
+    if (Composed->Cursor != Now.Cursor)
+        Area = UnionRect(UnionRect(Area, CursorRect(Composed->Cursor)), CursorRect(Now.Cursor));
     return Area;
 }
 
@@ -81,9 +114,14 @@ void TBoardPainter::Compose(QPainter& DC, const TGameState& State, std::int32_t 
     // of the buffer is not the board's.
     DC.setClipRect(Area);
     DC.fillRect(Area, ToQColor(Background));
+    DC.setFont(BannerFont);
+    if (Paused) {
+        DrawOutlinedText(DC, Board, PausedBannerText());
+        return;
+    }
     Grid.DrawGrid(DC, 0, 0);
     DrawCells(DC, State);
-    DC.setFont(BannerFont);
+    DrawCursor(DC, CursorRect(Cursor), Grid.LineWidth());
     DrawOutlinedText(DC, Board, BannerText(Banner));
 }
 
@@ -134,3 +172,5 @@ QString BannerText(std::int32_t Code)
         return QString();
     return QStringLiteral("CHAIN BONUS X %1").arg(Code);
 }
+
+QString PausedBannerText() { return QStringLiteral("PAUSED"); }

@@ -31,6 +31,12 @@ public:
 
     // The font of the banners (the window's font at its banner size).
     void SetBannerFont(const QFont& Font);
+    // The keyboard's cursor, framed in the line bands around its cell;
+    // NoCell draws none.
+    void SetCursor(TCell Cell);
+    // While paused the board is covered by the "PAUSED" banner: nothing on
+    // it can be planned on a stopped clock.
+    void SetPaused(bool Paused);
 
     // Composes the board of State, unless BackBuffer still holds exactly
     // that board from the last call (nothing touched it since): a frame in
@@ -54,6 +60,8 @@ private:
         TBoardKey Board;
         TGridLook Look;
         qint64 Buffer; // the buffer's cache key, which changes whenever it is written
+        TCell Cursor;
+        bool Paused;
         friend bool operator==(const TComposed&, const TComposed&) = default;
     };
 
@@ -61,11 +69,14 @@ private:
     void Compose(QPainter& DC, const TGameState& State, std::int32_t Banner) const;
     void DrawCells(QPainter& DC, const TGameState& State) const;
     void DrawCellPicture(QPainter& DC, const TRect& R, std::int32_t Kind, TCellMark Mark) const;
+    TRect CursorRect(TCell Cell) const;
 
     const TSquareGrid& Grid;
     const TImageList& ListIcon;
     const TImageList& ListIcon2;
     QFont BannerFont;
+    TCell Cursor = NoCell;
+    bool Paused = false;
     std::optional<TComposed> Composed;
 };
 
@@ -78,3 +89,5 @@ QFont BannerFontFrom(const QFont& WindowFont);
 
 // "!!! NO MOVE !!!", "CHAIN BONUS X n" or the empty text.
 QString BannerText(std::int32_t Code);
+// The banner over a paused board.
+QString PausedBannerText();

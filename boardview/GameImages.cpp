@@ -55,6 +55,11 @@ QIcon LoadMainIcon()
 
 } // namespace
 
+QString AnimalName(int Kind)
+{
+    return Kind >= 1 && Kind <= KindCount ? QString::fromLatin1(AnimalNames[Kind - 1]) : QString();
+}
+
 TGameImages::TGameImages()
 {
     InitGameImages();

@@ -15,6 +15,8 @@
 #include "engine/VertialField.h"
 
 void InitGameImages();
+// The name of a kind 1..7 as the player calls it ("monkey"); empty for any other.
+QString AnimalName(int Kind);
 
 class TGameImages {
 public:

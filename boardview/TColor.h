@@ -10,5 +10,6 @@ using TColor = std::uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clMaroon = 0x000080;
+constexpr TColor clBlue = 0xFF0000;
 
 QColor ToQColor(TColor Color);

@@ -123,14 +123,19 @@ QList<QWindow*> ProgramWindows(const QWidget* Form)
 void ShowInfoWindow()
 {
     QWidget* const Owner = OwnerWindow();
-    const auto Form = std::make_unique<TInfoForm>();
+    // Modal, but shown without a nested loop: the press that opened it ends
+    // at once, so nothing that pressed it (a screen reader among them) waits
+    // for the window to close. It goes away with its closing.
+    auto* const Form = new TInfoForm();
+    Form->setAttribute(Qt::WA_DeleteOnClose);
+    Form->setWindowModality(Qt::ApplicationModal);
     // Kept above its owner and off the taskbar by the window manager, the
     // way an owned window is; the owner does not own the object.
     if (Owner && Owner->windowHandle()) {
         Form->winId();
         Form->windowHandle()->setTransientParent(Owner->windowHandle());
     }
-    Form->exec();
+    Form->show();
 }
 
 TInfoForm::TInfoForm(TFigureSource Figures) : Ui(std::make_unique<Ui::InfoForm>()), Figures(std::move(Figures))
@@ -190,6 +195,45 @@ void TInfoForm::ConnectClicks()
     // not show, and for size changes the panel follows.
     for (QWidget* Child : Ui->PnlBack->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         Child->installEventFilter(this);
+    // Tab's order: from the top down, as the window shows them.
+    Actions = {Ui->LblExeName, Ui->lblURL, Ui->Label1, Ui->lblMail, Ui->LblOpenFolderIn, Ui->LblLaunchOnDesktop};
+}
+
+// The labels keep no focus policy of their own (a label that takes the
+// focus draws its text another way): the keys hand the focus round.
+void TInfoForm::FocusNextAction(bool Forward)
+{
+    const auto Count = static_cast<int>(Actions.size());
+    const auto At = std::find(Actions.begin(), Actions.end(), focusWidget());
+    int Index = At == Actions.end() ? (Forward ? -1 : Count) : static_cast<int>(At - Actions.begin());
+    for (int Step = 0; Step < Count; ++Step) {
+        Index = (Index + (Forward ? 1 : -1) + Count) % Count;
+        if (Actions[Index]->isVisible()) {
+            Actions[Index]->setFocus(Forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+bool TInfoForm::ActionKey(int Key)
+{
+    switch (Key) {
+    // Shift alone waits for the key it shifts: Shift+Tab moves back.
+    case Qt::Key_Shift: return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: FocusNextAction(Key == Qt::Key_Tab); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        QWidget* const Focused = focusWidget();
+        const auto Handler = ClickHandlers.find(Focused);
+        if (Handler == ClickHandlers.end() || !Focused->isVisible())
+            return false;
+        (this->*(Handler->second))(Focused);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void TInfoForm::FormCreate()
@@ -314,7 +358,8 @@ void TInfoForm::ReportingErrors(const std::function<void()>& Action)
 bool TInfoForm::event(QEvent* Event)
 {
     if (Event->type() == QEvent::KeyPress) {
-        FormKeyDown();
+        if (!ActionKey(static_cast<QKeyEvent*>(Event)->key()))
+            FormKeyDown();
         return true;
     }
     return QDialog::event(Event);
@@ -324,6 +369,11 @@ bool TInfoForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     switch (Event->type()) {
     case QEvent::ToolTip:
+        return true;
+    case QEvent::KeyPress:
+        // The window sees the keys before the action that has the focus.
+        if (!ActionKey(static_cast<QKeyEvent*>(Event)->key()))
+            FormKeyDown();
         return true;
     case QEvent::Resize:
         if (AutoSizing && Shown)
@@ -352,6 +402,9 @@ void TInfoForm::showEvent(QShowEvent* Event)
     if (Event->spontaneous())
         return;
     Shown = true;
+    // No action has the focus until Tab gives it one: a key pressed at once
+    // closes the window, as every key but the action keys does.
+    setFocus();
     FormShow();
     if (AutoSizing)
         FitToContents();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "infowindow/StatusFigures.h"
 
@@ -16,8 +17,8 @@ class InfoForm;
 class QTimer;
 class TTaskbarButtonHider;
 
-// Builds the info window, shows it modally until it is closed and destroys
-// it, also when the modal showing ends with an error.
+// Builds the info window and shows it modally, returning at once; the
+// window destroys itself when it is closed.
 void ShowInfoWindow();
 
 class TInfoForm : public QDialog {
@@ -57,6 +58,10 @@ private:
 
     void SetUpLayout();
     void ConnectClicks();
+    // Tab and Shift+Tab move between the actions, Return and Space press the
+    // focused one; true when Key was one of these.
+    bool ActionKey(int Key);
+    void FocusNextAction(bool Forward);
     void FitToContents();
     void ReportingErrors(const std::function<void()>& Action);
 
@@ -65,6 +70,7 @@ private:
     TFigureSource Figures;
     QIcon ProgramIcon;
     std::map<QObject*, THandler> ClickHandlers;
+    std::vector<QWidget*> Actions;
     // Set at creation: from then on the panel and the window fit their
     // contents whenever the window is shown or a line changes its size.
     bool AutoSizing = false;

@@ -8,9 +8,11 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "boardview/BoardAccessible.h"
 #include "boardview/BoardInput.h"
 #include "boardview/SquareGrid.h"
 #include "infowindow/Info.h"
+#include "mainwindow/MainSpeech.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
 #include "platform/widgets/ErrorBox.h"
@@ -30,6 +32,8 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::SetUpLayout()
 {
+    // Before any widget exists: an interface once made is kept for good.
+    InstallAccessibleWidgets();
     Ui->setupUi(this);
     PinLayoutPalette(this);
     ApplyLayoutFontHeights(this);
@@ -39,13 +43,27 @@ void TMainForm::SetUpLayout()
     ShowPictures();
     PlaceTitleLetters();
     SetRankColumnWidths();
+    // Tab goes between the buttons; a screen reader reads the list without it.
+    Ui->LstvRank->setFocusPolicy(Qt::NoFocus);
     Ui->BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
     Ui->BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
     });
+    Ui->BoxGame->SetOnKeyDown([this](int Key, Qt::KeyboardModifiers) { return BoxGameKeyDown(Key); });
     connect(Ui->SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
     connect(Ui->SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
     connect(Ui->SpeedButton3, &QToolButton::clicked, this, &TMainForm::SpeedButton3Click);
+    SetUpAccessibility();
+}
+
+void TMainForm::SetUpAccessibility()
+{
+    MakeBoardAccessible(*Ui->BoxGame, {[this] { return GameThread->ReadState(); }, [this] { return Cursor.Cell(); },
+                                       [this](TCell Cell) { PressBoard(Qt::LeftButton, Cell); }});
+    Ui->LstvRank->setAccessibleName(QStringLiteral("ranking"));
+    Ui->GaugeTimer->setAccessibleName(QStringLiteral("time"));
+    // Last, so that it lies in front of every panel; it takes no room.
+    Announcer = new TAnnouncer(this);
 }
 
 void TMainForm::ShowPictures()
@@ -134,6 +152,7 @@ void TMainForm::FormShow()
     ShowLevelTitle(State);
     ShowRanking();
     BoxGamePaint(State);
+    FocusFrontPanel();
 }
 
 void TMainForm::RepaintMainForm()
@@ -158,9 +177,12 @@ void TMainForm::FormPaint()
     if (State.LevelCleared) {
         ShowLevelTitle(State);
         Ui->PnlTitle->show();
+        FocusFrontPanel();
     } else if (State.TimeUp) {
         AddScore(State);
         Ui->PnlGameOver->show();
+        FocusFrontPanel();
+        SpeakTimeUp(State);
     }
 }
 
@@ -173,6 +195,26 @@ void TMainForm::BoxGamePaint(const TGameState& State)
     if (!IsEmptyRect(Changed))
         Ui->BoxGame->update(ToQRect(Changed));
     RefreshStatus(State);
+    SpeakChanges(State);
+}
+
+void TMainForm::SpeakChanges(const TGameState& State)
+{
+    if (Spoken) {
+        ReportCellChanges(*Ui->BoxGame, *Spoken, State);
+        for (const QString& Text : Announcements(*Spoken, State))
+            Announcer->Say(Text);
+    }
+    Spoken = State;
+}
+
+void TMainForm::SpeakTimeUp(const TGameState& State)
+{
+    std::optional<int> Rank;
+    for (int Position = 0; Position < static_cast<int>(Scores.Ranking().Records().size()); ++Position)
+        if (Scores.Ranking().StatusImage(Position) == TRanking::siNew)
+            Rank = Position + 1;
+    Announcer->Say(TimeUpAnnouncement(State.Score, Rank));
 }
 
 void TMainForm::BlitBoard(QPainter& DC) const
@@ -188,6 +230,7 @@ void TMainForm::RefreshStatus(const TGameState& State)
     RefreshFigures(State);
     Ui->GaugeTimer->SetMaxValue(State.TimeLimit);
     Ui->GaugeTimer->SetProgress(State.TimeLeft);
+    NameTimeGauge(*Ui);
 }
 
 void TMainForm::RefreshFigures(const TGameState& State)
@@ -208,6 +251,7 @@ void TMainForm::RefreshFigures(const TGameState& State)
                                          Ui->LblKind5, Ui->LblKind6, Ui->LblKind7};
     for (int Kind = 1; Kind <= KindCount; ++Kind)
         Counters[Kind - 1]->SetCaption(QString::number(State.Collected[Kind]));
+    NameFigures(*Ui, State);
 }
 
 void TMainForm::ShowLevelTitle(const TGameState& State)
@@ -221,17 +265,117 @@ void TMainForm::ShowLevelTitle(const TGameState& State)
 
 void TMainForm::BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
 {
+    const TCell Cell = CellAtPoint(Grid, X, Y);
+    if (Cursor.Shown()) {
+        Cursor.HideAt(Cell);
+        ShowCursor();
+    }
+    // A click on the paused board only resumes the level.
+    if (Paused) {
+        TogglePause();
+        return;
+    }
+    PressBoard(Button, Cell);
+}
+
+bool TMainForm::BoxGameKeyDown(int Key)
+{
+    const TBoardKeyCommand Command = BoardKeyCommand(Key);
+    if (Command.Action == bkPause) {
+        TogglePause();
+        return true;
+    }
+    if (Command.Action == bkNone)
+        return false;
+    if (Paused)
+        return true;
+    if (Command.Action == bkMove)
+        Cursor.Move(Command.StepRow, Command.StepCol);
+    else
+        Cursor.Show();
+    if (Command.Action == bkSelect)
+        PressBoard(Qt::LeftButton, Cursor.Cell());
+    else if (Command.Action == bkHint && !GameThread->Suspended())
+        // The keyboard's hint also puts the cursor on the animal to move.
+        Cursor.MoveTo(ShowHint());
+    ShowCursor();
+    return true;
+}
+
+void TMainForm::ShowCursor()
+{
+    Painter->SetCursor(Cursor.ShownCell());
+    BoxGamePaint(GameThread->ReadState());
+    ReportCursorCell(*Ui->BoxGame, Cursor.Cell());
+}
+
+void TMainForm::TogglePause()
+{
+    if (Paused) {
+        Paused = false;
+        Painter->SetPaused(false);
+        BoxGamePaint(GameThread->ReadState());
+        Announcer->Say(QStringLiteral("resumed"));
+        GameThread->Resume();
+        return;
+    }
+    // Only a running level pauses; between levels and after the game the
+    // engine is suspended already.
+    if (GameThread->Suspended())
+        return;
+    // The engine stops between two turns, as it does between levels: the
+    // turn in progress is charged up to this moment and nothing after it.
+    GameThread->Suspend();
+    if (Ui->PnlTitle->isVisible() || Ui->PnlGameOver->isVisible()) {
+        // The level ended while the engine came to its stop: it stays
+        // suspended for its own panel, and the pause is not needed.
+        GameThread->Resume();
+        return;
+    }
+    Paused = true;
+    Painter->SetPaused(true);
+    BoxGamePaint(GameThread->ReadState());
+    Announcer->Say(QStringLiteral("paused, P to resume"));
+}
+
+void TMainForm::FocusFrontPanel()
+{
+    const bool GameOver = Ui->PnlGameOver->isVisible();
+    const bool Title = !GameOver && Ui->PnlTitle->isVisible();
+    Ui->SpeedButton1->setEnabled(GameOver);
+    Ui->SpeedButton2->setEnabled(GameOver);
+    Ui->SpeedButton3->setEnabled(Title);
+    // The board takes keys only in a running level, not under a panel.
+    Ui->BoxGame->setFocusPolicy(GameOver || Title ? Qt::NoFocus : Qt::StrongFocus);
+    if (GameOver)
+        Ui->SpeedButton2->setFocus();
+    else if (Title)
+        Ui->SpeedButton3->setFocus();
+    else
+        Ui->BoxGame->setFocus();
+}
+
+void TMainForm::PressBoard(Qt::MouseButton Button, TCell Cell)
+{
     if (GameThread->Suspended())
         return;
     if (Button == Qt::LeftButton) {
-        GameThread->SelectCell(CellAtPoint(Grid, X, Y));
+        GameThread->SelectCell(Cell);
     } else if (Button == Qt::RightButton) {
-        TCell Cell;
-        THintDir Dir;
-        // Without a move there is nothing to show: the hint stays as it was.
-        if (!GameThread->FindHint(Cell, Dir))
-            Ui->LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Cell.Row + 1, Cell.Col + 1, DirNames[Dir]));
+        ShowHint();
     }
+}
+
+TCell TMainForm::ShowHint()
+{
+    TCell Hint;
+    THintDir Dir;
+    // Without a move there is nothing to show: the hint stays as it was.
+    if (GameThread->FindHint(Hint, Dir))
+        return NoCell;
+    Ui->LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Hint.Row + 1, Hint.Col + 1, DirNames[Dir]));
+    Announcer->Say(Ui->LblHint->text());
+    return Hint;
 }
 
 void TMainForm::SpeedButton1Click() { ShowInfoWindow(); }
@@ -243,6 +387,7 @@ void TMainForm::SpeedButton2Click()
     Ui->PnlGameOver->hide();
     ShowLevelTitle(State);
     Ui->PnlTitle->show();
+    FocusFrontPanel();
     Scores.BeginGame();
     // The board of the new game shows around the title panel.
     BoxGamePaint(State);
@@ -251,6 +396,7 @@ void TMainForm::SpeedButton2Click()
 void TMainForm::SpeedButton3Click()
 {
     Ui->PnlTitle->hide();
+    FocusFrontPanel();
     GameThread->Resume();
 }
 

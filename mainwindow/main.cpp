@@ -7,6 +7,7 @@
 #include "engine/mt19937ar.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainUnit.h"
+#include "platform/widgets/AccessibilityBridgeGuard.h"
 #include "platform/widgets/FontStandIns.h"
 #include "platform/widgets/FrameTransport.h"
 #include "platform/widgets/QuitOnSignals.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     for (const QString& Note : MissingFontNotes())
         std::fprintf(stderr, "%s\n", qPrintable(Note));
     InstallSynchronizeBridge();
+    GuardAccessibilityBridge();
     QuitApplicationOnTerminationSignals();
     TMainForm MainForm;
     // A signal during start-up (a box about the ranking file may have been

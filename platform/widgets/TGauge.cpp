@@ -1,5 +1,6 @@
 #include "platform/widgets/TGauge.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -49,8 +50,13 @@ void TGauge::Changed(int OldPercent)
     // Painted at once, with whatever else of the window is waiting: a step
     // of the gauge is most frames of an idle level, and a deferred update
     // would take the event loop another round to show a few pixels.
-    if (Now != OldPercent)
-        repaint(ChangedArea(OldPercent, Now));
+    if (Now == OldPercent)
+        return;
+    repaint(ChangedArea(OldPercent, Now));
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent Event(this, Now);
+        QAccessible::updateAccessibility(&Event);
+    }
 }
 
 QRect TGauge::Inside() const { return rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth); }

@@ -59,4 +59,21 @@ void TLabel::paintEvent(QPaintEvent* Event)
         Painter.fillRect(rect(), parentWidget()->palette().color(parentWidget()->backgroundRole()));
     }
     QLabel::paintEvent(Event);
+    if (hasFocus()) {
+        QPainter Painter(this);
+        Painter.setPen(QPen(FontColor(), 1, Qt::DotLine));
+        Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void TLabel::focusInEvent(QFocusEvent* Event)
+{
+    QLabel::focusInEvent(Event);
+    update();
+}
+
+void TLabel::focusOutEvent(QFocusEvent* Event)
+{
+    QLabel::focusOutEvent(Event);
+    update();
 }

@@ -32,7 +32,10 @@ public:
     void SetFontColor(const QColor& Color);
 
 protected:
+    // A label that acts (a link) and has the keyboard's focus shows a dotted frame.
     void paintEvent(QPaintEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     void FitToCaption();

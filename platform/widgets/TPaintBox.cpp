@@ -1,5 +1,6 @@
 #include "platform/widgets/TPaintBox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +13,8 @@ TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent)
 void TPaintBox::SetOnPaint(TPaintHandler Handler) { OnPaint = std::move(Handler); }
 
 void TPaintBox::SetOnMouseUp(TMouseUpHandler Handler) { OnMouseUp = std::move(Handler); }
+
+void TPaintBox::SetOnKeyDown(TKeyDownHandler Handler) { OnKeyDown = std::move(Handler); }
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
@@ -26,4 +29,11 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* Event)
         const QPoint At = Event->position().toPoint();
         OnMouseUp(Event->button(), Event->modifiers(), At.x(), At.y());
     }
+}
+
+void TPaintBox::keyPressEvent(QKeyEvent* Event)
+{
+    if (OnKeyDown && OnKeyDown(Event->key(), Event->modifiers()))
+        return;
+    QWidget::keyPressEvent(Event);
 }

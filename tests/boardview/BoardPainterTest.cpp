@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "boardview/BoardInput.h"
+#include "boardview/BoardKeys.h"
 #include "boardview/BoardPainter.h"
 #include "boardview/GameImages.h"
 #include "boardview/OutlinedText.h"
@@ -421,3 +422,89 @@ TEST_F(BoardPainterTest, ChangedAreaHoldsEveryPixelThatChanged)
     }
 }
 
+TEST_F(BoardPainterTest, TheCursorIsABlueFrameInTheLineBandsRepaintedWhereItWasAndIs)
+{
+    const char* const Full[BoardSize] = {"12345671", "23456712", "34567123", "45671234",
+                                         "56712345", "67123456", "71234567", "12345671"};
+    const TGameState State = StateOf(Full);
+    Compose(State);
+    const QImage Plain = BackBuffer.copy();
+    const auto Frame = [this](TCell C) {
+        const TRect R = BoardGrid.CellRect(C.Col, C.Row);
+        return TRect{R.Left - 3, R.Top - 3, R.Right + 3, R.Bottom + 3};
+    };
+    const auto ChangedOnlyInside = [this](const QImage& Before, const TRect& Area) {
+        for (int Y = 0; Y < BackBuffer.height(); ++Y)
+            for (int X = 0; X < BackBuffer.width(); ++X)
+                if (BackBuffer.pixel(X, Y) != Before.pixel(X, Y) &&
+                    !(X >= Area.Left && X < Area.Right && Y >= Area.Top && Y < Area.Bottom))
+                    return false;
+        return true;
+    };
+
+    Painter.SetCursor({2, 3});
+    EXPECT_EQ(Painter.Paint(BackBuffer, State), Frame({2, 3}));
+    const TRect R = BoardGrid.CellRect(3, 2);
+    for (const QPoint Band : {QPoint(R.Left - 1, R.Top + 5), QPoint(R.Left - 3, R.Top - 3), QPoint(R.Right, R.Bottom)})
+        EXPECT_EQ(BackBuffer.pixel(Band), qRgb(0, 0, 255)) << Band.x() << "," << Band.y();
+    EXPECT_EQ(CellPixels(3, 2), Plain.copy(ToQRect(R))) << "the animal is left alone";
+    EXPECT_TRUE(ChangedOnlyInside(Plain, Frame({2, 3})));
+
+    const QImage AtFirst = BackBuffer.copy();
+    Painter.SetCursor({2, 4});
+    EXPECT_EQ(Painter.Paint(BackBuffer, State), UnionRect(Frame({2, 3}), Frame({2, 4})));
+    EXPECT_TRUE(ChangedOnlyInside(AtFirst, UnionRect(Frame({2, 3}), Frame({2, 4}))));
+
+    // Hidden again, the board is the one composed without it, to the pixel.
+    Painter.SetCursor(NoCell);
+    Painter.Paint(BackBuffer, State);
+    EXPECT_EQ(BackBuffer, Plain);
+}
+
+TEST_F(BoardPainterTest, APausedBoardShowsNothingOfItsAnimalsButThePausedBanner)
+{
+    const char* const Full[BoardSize] = {"12345671", "23456712", "34567123", "45671234",
+                                         "56712345", "67123456", "71234567", "12345671"};
+    TGameState State = StateOf(Full);
+    State.Selected = {1, 1};
+    Compose(State);
+    const QImage Playing = BackBuffer.copy();
+    Painter.SetCursor({4, 4});
+    Painter.SetPaused(true);
+    EXPECT_EQ(Painter.Paint(BackBuffer, State), Painter.BoardRect());
+    const QImage Paused = BackBuffer.copy();
+    // Any other board gives the same picture.
+    Painter.Paint(BackBuffer, StateOf(EmptyBoard));
+    EXPECT_EQ(BackBuffer, Paused);
+    EXPECT_NE(Paused.pixel(BoardGrid.Width() / 2, BoardGrid.Height() / 2), White) << "the banner is drawn";
+    for (const QPoint Corner : {QPoint(5, 5), QPoint(BoardGrid.Width() - 5, BoardGrid.Height() - 5)})
+        EXPECT_EQ(Paused.pixel(Corner), White);
+    Painter.SetPaused(false);
+    Painter.SetCursor(NoCell);
+    EXPECT_EQ(Painter.Paint(BackBuffer, State), Painter.BoardRect());
+    EXPECT_EQ(BackBuffer, Playing);
+}
+
+TEST(BoardKeys, ArrowsStepSpaceAndReturnSelectHHintsPAndPausePause)
+{
+    const struct {
+        int Key;
+        TBoardKeyCommand Expected;
+    } Cases[] = {
+        {Qt::Key_Up, {bkMove, -1, 0}},
+        {Qt::Key_Down, {bkMove, 1, 0}},
+        {Qt::Key_Left, {bkMove, 0, -1}},
+        {Qt::Key_Right, {bkMove, 0, 1}},
+        {Qt::Key_Space, {bkSelect}},
+        {Qt::Key_Return, {bkSelect}},
+        {Qt::Key_Enter, {bkSelect}},
+        {Qt::Key_H, {bkHint}},
+        {Qt::Key_P, {bkPause}},
+        {Qt::Key_Pause, {bkPause}},
+        {Qt::Key_Escape, {}},
+        {Qt::Key_Tab, {}},
+        {Qt::Key_A, {}},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(BoardKeyCommand(Case.Key), Case.Expected) << Case.Key;
+}

@@ -302,13 +302,14 @@ TEST_F(InfoWindow, PanelCoversTheWholeClientArea)
         EXPECT_EQ(Shot.pixelColor(Corner), QColor(Qt::white)) << Corner.x() << "," << Corner.y();
 }
 
-TEST_F(InfoWindow, AnyKeyCloses)
+TEST_F(InfoWindow, AnyKeyButTheActionKeysCloses)
 {
+    // Return and Space close it too while no action has the focus. Shift
+    // alone does not: it is half of Shift+Tab.
     const std::pair<Qt::Key, Qt::KeyboardModifiers> Keys[] = {
-        {Qt::Key_A, Qt::NoModifier},      {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier},
-        {Qt::Key_Alt, Qt::AltModifier},   {Qt::Key_Escape, Qt::NoModifier},   {Qt::Key_Return, Qt::NoModifier},
-        {Qt::Key_Tab, Qt::NoModifier},    {Qt::Key_Space, Qt::NoModifier},    {Qt::Key_F1, Qt::NoModifier},
-        {Qt::Key_Q, Qt::ControlModifier}, {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_A, Qt::NoModifier},     {Qt::Key_A, Qt::ShiftModifier},   {Qt::Key_Control, Qt::ControlModifier},
+        {Qt::Key_Alt, Qt::AltModifier},  {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_F1, Qt::NoModifier},     {Qt::Key_Q, Qt::ControlModifier},
     };
     for (const auto& [Key, Modifiers] : Keys) {
         SCOPED_TRACE(QKeySequence(Key).toString().toStdString());
@@ -316,6 +317,47 @@ TEST_F(InfoWindow, AnyKeyCloses)
         QTest::keyPress(Form->windowHandle(), Key, Modifiers);
         EXPECT_FALSE(Form->isVisible());
     }
+}
+
+TEST_F(InfoWindow, TabWalksTheShownActionsAndReturnPressesTheFocusedOne)
+{
+    Show();
+    const auto Tab = [&](Qt::Key Key) {
+        QTest::keyPress(Form->windowHandle(), Key, Key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        return Form->focusWidget() ? Form->focusWidget()->objectName().toStdString() : std::string();
+    };
+    // From the top down; the hidden shortcut labels are never reached.
+    for (const char* Name :
+         {"LblExeName", "lblURL", "Label1", "lblMail", "LblOpenFolderIn", "LblLaunchOnDesktop", "LblExeName"})
+        EXPECT_EQ(Tab(Qt::Key_Tab), Name);
+    EXPECT_EQ(Tab(Qt::Key_Backtab), "LblLaunchOnDesktop");
+    EXPECT_EQ(Tab(Qt::Key_Backtab), "LblOpenFolderIn");
+    EXPECT_EQ(Tab(Qt::Key_Backtab), "lblMail");
+    EXPECT_EQ(Tab(Qt::Key_Backtab), "Label1");
+    EXPECT_EQ(Tab(Qt::Key_Backtab), "lblURL");
+    // The focused link shows a dotted frame along its top; the one it left
+    // shows none (the keyboard's focus is only where the window is active).
+    const auto FramePixels = [this](const char* Name) {
+        const QImage Shot = Label(Name)->grab().toImage();
+        int Count = 0;
+        for (int X = 0; X < Shot.width(); ++X)
+            Count += Shot.pixelColor(X, 0) == Label(Name)->FontColor();
+        return Count;
+    };
+    if (Form->isActiveWindow()) {
+        EXPECT_GT(FramePixels("lblURL"), 0);
+    }
+    EXPECT_EQ(FramePixels("Label1"), 0);
+    TOpenedUrls::Instance().Take();
+    for (const Qt::Key Press : {Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyPress(Form->windowHandle(), Press);
+        EXPECT_TRUE(Form->isVisible());
+        const QList<QUrl> Opened = TOpenedUrls::Instance().Take();
+        ASSERT_EQ(Opened.size(), 1);
+        EXPECT_EQ(Opened[0].toString(), Setting(InfoSettings::HomePage));
+    }
+    QTest::keyPress(Form->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(Form->isVisible());
 }
 
 TEST_F(InfoWindow, TimerRefreshesWithItselfStopped)
@@ -371,31 +413,17 @@ TEST_F(InfoWindow, CentredOnTheWorkAreaAtTheDesignedSize)
     EXPECT_EQ(Form->pos(), CenteredTopLeft(Area, Form->frameGeometry().size()));
 }
 
-TEST(ShowInfoWindow, ModalUntilAKeyThenDestroyed)
+TEST(ShowInfoWindow, ReturnsAtOnceWithTheWindowModalUntilAKeyThenDestroyed)
 {
-    QString Title;
-    bool Modal = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* Shown = QApplication::activeModalWidget();
-        if (!Shown) {
-            ADD_FAILURE() << "no modal window";
-            for (QWidget* Window : QApplication::topLevelWidgets())
-                if (qobject_cast<TInfoForm*>(Window))
-                    Window->close();
-            return;
-        }
-        Title = Shown->windowTitle();
-        Modal = Shown->isModal() && qobject_cast<TInfoForm*>(Shown);
-        QTest::keyPress(Shown->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
-        // A window the key did not close would leave the test waiting for ever.
-        if (Shown->isVisible()) {
-            ADD_FAILURE() << "the key did not close the window";
-            Shown->close();
-        }
-    });
+    // Nothing runs a nested loop: the window is up when the call returns.
     ShowInfoWindow();
-    EXPECT_EQ(Title.toStdString(), "Brambooly - Ver.0.7.6.23 InfoForm");
-    EXPECT_TRUE(Modal);
+    QWidget* Shown = QApplication::activeModalWidget();
+    ASSERT_NE(qobject_cast<TInfoForm*>(Shown), nullptr);
+    EXPECT_EQ(Shown->windowTitle().toStdString(), "Brambooly - Ver.0.7.6.23 InfoForm");
+    EXPECT_TRUE(Shown->isModal());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Shown));
+    QTest::keyPress(Shown->windowHandle(), Qt::Key_A);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* Window : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TInfoForm*>(Window), nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include "boardview/SquareGrid.h"
+#include "mainwindow/MainSpeech.h"
 #include "mainwindow/MainUnit.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/FullDisk.h"
@@ -534,6 +536,252 @@ TEST_F(MainFormTest, ClosingWhilePlayingWritesTheRankingWithoutThatGame)
     QFile File(RankPath());
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     EXPECT_EQ(File.readAll(), QByteArray("5000,3,2024/01/05/09:03:07\r\n"));
+}
+
+// The keyboard: the same screens and moves as the pointer, sent to the widget
+// that has the focus, as the window's keys are.
+class MainFormKeys : public MainFormTest {
+protected:
+    void Key(Qt::Key Pressed)
+    {
+        QWidget* Focused = Form->focusWidget();
+        ASSERT_NE(Focused, nullptr);
+        QTest::keyClick(Focused, Pressed);
+    }
+    std::string Focused() const { return Form->focusWidget() ? Form->focusWidget()->objectName().toStdString() : ""; }
+
+    // The level of OneMoveBoard started by Return on both panels, the engine held.
+    void StartByKeys()
+    {
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(Ui().PnlTitle->isVisible());
+        LayBoard(Form->Game(), OneMoveBoard);
+        Clock.Hold();
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(PumpUntil([&] { return Clock.Held(); }));
+        ASSERT_FALSE(Ui().PnlTitle->isVisible());
+    }
+
+    // The cursor's frame lies in the line band left of its cell.
+    bool CursorFramed(int Row, int Col) const
+    {
+        const TRect R = Grid.CellRect(Col, Row);
+        return Form->ComposedBoard().pixel(R.Left - 2, R.Top + 10) == qRgb(0, 0, 255);
+    }
+};
+
+TEST_F(MainFormKeys, TheFrontPanelsButtonHasTheFocusAndTabGoesBetweenTheShownButtons)
+{
+    Open();
+    EXPECT_EQ(Focused(), "SpeedButton2");
+    // The title panel lies under the game-over panel: its button cannot be reached.
+    EXPECT_FALSE(Ui().SpeedButton3->isEnabled());
+    for (const char* Next : {"SpeedButton1", "SpeedButton2", "SpeedButton1"}) {
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(Focused(), Next);
+    }
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(Focused(), "SpeedButton2");
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(Ui().PnlTitle->isVisible());
+    EXPECT_FALSE(Ui().PnlGameOver->isVisible());
+    EXPECT_EQ(Focused(), "SpeedButton3");
+    EXPECT_FALSE(Ui().SpeedButton1->isEnabled());
+    EXPECT_FALSE(Ui().SpeedButton2->isEnabled());
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(Ui().PnlTitle->isVisible());
+    EXPECT_FALSE(Form->Game().Suspended());
+    EXPECT_EQ(Focused(), "BoxGame");
+    EXPECT_FALSE(Ui().SpeedButton3->isEnabled());
+}
+
+TEST_F(MainFormKeys, ArrowsMoveTheCursorToTheEdgesAndSpaceSelectsAndSwapsAsClicksDo)
+{
+    Open();
+    StartByKeys();
+    EXPECT_FALSE(CursorFramed(0, 0)); // nothing shows until a key moves it
+    for (const Qt::Key Pressed : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Up})
+        Key(Pressed);
+    EXPECT_TRUE(CursorFramed(0, 0));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(State().Selected, (TCell{0, 0}));
+    Key(Qt::Key_Return); // on the same cell: deselected
+    EXPECT_EQ(State().Selected, NoCell);
+    for (int Step = 0; Step < 9; ++Step)
+        Key(Qt::Key_Right);
+    EXPECT_TRUE(CursorFramed(0, 7));
+    EXPECT_FALSE(CursorFramed(0, 0));
+    // The one move: the 4 at row 0, column 1 down.
+    for (int Step = 0; Step < 6; ++Step)
+        Key(Qt::Key_Left);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(State().Selected, (TCell{0, 1}));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(State().SwapDir, sdDown);
+    // A click hides the cursor.
+    ClickCell(6, 6);
+    EXPECT_FALSE(CursorFramed(1, 1));
+}
+
+TEST_F(MainFormKeys, HShowsTheHintAndPutsTheCursorOnTheAnimalToMove)
+{
+    Open();
+    StartByKeys();
+    Key(Qt::Key_H);
+    EXPECT_EQ(Ui().LblHint->text(), "MOVE (1,2) DOWN");
+    EXPECT_TRUE(CursorFramed(0, 1));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(State().Selected, (TCell{0, 1}));
+}
+
+TEST_F(MainFormKeys, PPausesTheRunningLevelUnderItsBannerAndPOrAClickResumes)
+{
+    Open();
+    StartByKeys();
+    const QImage Playing = Form->ComposedBoard().copy(ToQRect(Grid.CellRect(0, 0)));
+    Clock.Open();
+    Key(Qt::Key_P);
+    ASSERT_TRUE(Form->Game().Suspended());
+    const std::int32_t Left = State().TimeLeft;
+    const int Sleeps = Clock.Passed();
+    for (int Round = 0; Round < 50; ++Round) {
+        TThread::CheckSynchronize(1);
+        QCoreApplication::processEvents();
+    }
+    // Stopped: no turn ran and no time was charged.
+    EXPECT_EQ(State().TimeLeft, Left);
+    EXPECT_EQ(Clock.Passed(), Sleeps);
+    // The board is covered: its corner cell shows no animal.
+    QImage Corner = CellPixels(0, 0);
+    QImage White(Corner.size(), QImage::Format_RGB32);
+    White.fill(Qt::white);
+    EXPECT_EQ(Corner, White);
+    EXPECT_NE(Corner, Playing.convertToFormat(QImage::Format_RGB32));
+    // Keys other than P do nothing meanwhile; a click only resumes.
+    Key(Qt::Key_Space);
+    EXPECT_EQ(State().Selected, NoCell);
+    Release(Qt::LeftButton, 10, 10);
+    EXPECT_FALSE(Form->Game().Suspended());
+    EXPECT_EQ(State().Selected, NoCell);
+    Key(Qt::Key_Pause);
+    EXPECT_TRUE(Form->Game().Suspended());
+    Key(Qt::Key_P);
+    EXPECT_FALSE(Form->Game().Suspended());
+    EXPECT_NE(CellPixels(0, 0), White);
+}
+
+TEST_F(MainFormKeys, AHiddenPanelsButtonCannotBePressedByAnyMeans)
+{
+    Open();
+    StartByKeys();
+    Form->Game().Score = 1400;
+    for (QWidget* Button : {static_cast<QWidget*>(Ui().SpeedButton1), static_cast<QWidget*>(Ui().SpeedButton2),
+                            static_cast<QWidget*>(Ui().SpeedButton3)}) {
+        QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Button);
+        ASSERT_NE(Accessible, nullptr);
+        ASSERT_NE(Accessible->actionInterface(), nullptr);
+        Accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::mouseClick(Button, Qt::LeftButton);
+    }
+    QTest::qWait(200); // an accessible press clicks after a short animation
+    EXPECT_FALSE(Ui().PnlGameOver->isVisible());
+    EXPECT_FALSE(Ui().PnlTitle->isVisible());
+    EXPECT_EQ(State().Score, 1400);
+    EXPECT_FALSE(Form->Game().Suspended());
+}
+
+TEST_F(MainFormKeys, HiddenAndCoveredControlsAreNotShowingToAScreenReader)
+{
+    Open();
+    const auto Invisible = [](QObject* Object) {
+        QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Object);
+        return Accessible && Accessible->state().invisible;
+    };
+    // The first screen: the game-over panel covers the title panel and the status bars.
+    EXPECT_TRUE(Invisible(Ui().SpeedButton3));
+    EXPECT_TRUE(Invisible(Ui().Label4));
+    EXPECT_TRUE(Invisible(Ui().LblScore));
+    EXPECT_TRUE(Invisible(Ui().GaugeTimer));
+    EXPECT_TRUE(Invisible(Ui().BoxGame));
+    EXPECT_FALSE(Invisible(Ui().SpeedButton2));
+    EXPECT_FALSE(Invisible(Ui().Label19));
+    StartByKeys();
+    EXPECT_TRUE(Invisible(Ui().SpeedButton2));
+    EXPECT_TRUE(Invisible(Ui().SpeedButton3));
+    EXPECT_FALSE(Invisible(Ui().LblScore));
+    EXPECT_FALSE(Invisible(Ui().BoxGame));
+}
+
+TEST(MainSpeech, WhatHappenedBetweenTwoShownStatesIsSaidInOrder)
+{
+    const struct {
+        const char* What;
+        void (*Before)(TGameState&);
+        void (*After)(TGameState&);
+        QStringList Expected;
+    } Cases[] = {
+        {"a swap that makes a run",
+         [](TGameState& S) { S.Phase = gpCheckSwap; },
+         [](TGameState& S) { S.Phase = gpRemove; },
+         {"swap stands"}},
+        {"a swap swapped back",
+         [](TGameState& S) { S.Phase = gpCheckSwap; },
+         [](TGameState& S) { S.Phase = gpIdle; },
+         {"no run, swap undone"}},
+        {"a removal",
+         [](TGameState&) {},
+         [](TGameState& S) {
+             S.Score = 30;
+             S.Collected[2] = 3;
+         },
+         {"3 animals removed, 30 points"}},
+        {"a chain step with its removal",
+         [](TGameState&) {},
+         [](TGameState& S) {
+             S.Chain = 1;
+             S.Score = 80;
+             S.Collected[1] = 2;
+             S.Collected[4] = 2;
+         },
+         {"chain 2", "4 animals removed, 80 points"}},
+        {"a cleared level", [](TGameState&) {}, [](TGameState& S) { S.LevelCleared = true; }, {"level 1 cleared"}},
+        {"the last ten seconds",
+         [](TGameState& S) { S.TimeLeft = 10300; },
+         [](TGameState& S) { S.TimeLeft = 9700; },
+         {"ten seconds left"}},
+        {"within them", [](TGameState& S) { S.TimeLeft = 9700; }, [](TGameState& S) { S.TimeLeft = 9100; }, {}},
+        {"a new level's clock",
+         [](TGameState& S) { S.TimeLeft = 10300; },
+         [](TGameState& S) {
+             S.Level = 2;
+             S.TimeLeft = 9000;
+         },
+         {}},
+        {"the clock alone", [](TGameState& S) { S.TimeLeft = 30000; }, [](TGameState& S) { S.TimeLeft = 29400; }, {}},
+    };
+    for (const auto& Case : Cases) {
+        TGameState Before;
+        Before.Level = 1;
+        Before.TimeLeft = 40000;
+        Case.Before(Before);
+        TGameState After = Before;
+        Case.After(After);
+        EXPECT_EQ(Announcements(Before, After), Case.Expected) << Case.What;
+    }
+    EXPECT_EQ(TimeUpAnnouncement(1400, 3), "time up, score 1400, rank 3");
+    EXPECT_EQ(TimeUpAnnouncement(0, std::nullopt), "time up, score 0, not ranked");
+}
+
+TEST_F(MainFormKeys, ClosingWhilePausedEndsPromptlyAndWritesTheRanking)
+{
+    Open();
+    StartByKeys();
+    Clock.Open();
+    Key(Qt::Key_P);
+    ASSERT_TRUE(Form->Game().Suspended());
+    Close();
+    EXPECT_TRUE(QFile::exists(RankPath()));
 }
 
 } // namespace

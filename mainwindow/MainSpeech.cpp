@@ -1,0 +1,77 @@
+#include "mainwindow/MainSpeech.h"
+
+#include "boardview/GameImages.h"
+#include "mainwindow/RankRecord.h"
+#include "platform/widgets/TGauge.h"
+#include "platform/widgets/TLabel.h"
+#include "ui_MainUnit.h"
+
+namespace {
+
+constexpr std::int32_t LastSecondsMs = 10000;
+
+std::int32_t Sum(const std::int32_t (&ByKind)[KindCount + 1])
+{
+    std::int32_t Total = 0;
+    for (int Kind = 1; Kind <= KindCount; ++Kind)
+        Total += ByKind[Kind];
+    return Total;
+}
+
+} // namespace
+
+void NameFigures(const Ui::MainForm& Form, const TGameState& State)
+{
+    Form.LblScore->setAccessibleName(QStringLiteral("score ") + ScoreText(State.Score));
+    Form.LblHiScore->setAccessibleName(QStringLiteral("high score ") + Form.LblHiScore->text());
+    Form.LblLevel->setAccessibleName(QStringLiteral("level %1").arg(State.Level));
+    Form.LblLevel2->setAccessibleName(QStringLiteral("level %1").arg(State.Level));
+    Form.LblNext->setAccessibleName(QStringLiteral("%1 of every animal to collect").arg(State.Quota));
+    Form.LblNext2->setAccessibleName(QStringLiteral("%1 of every animal to collect").arg(State.Quota));
+    TLabel* const Counters[KindCount] = {Form.LblKind1, Form.LblKind2, Form.LblKind3, Form.LblKind4,
+                                         Form.LblKind5, Form.LblKind6, Form.LblKind7};
+    for (int Kind = 1; Kind <= KindCount; ++Kind)
+        Counters[Kind - 1]->setAccessibleName(
+            QStringLiteral("%1 %2 of %3").arg(AnimalName(Kind)).arg(State.Collected[Kind]).arg(State.Quota));
+    const QString Bonus = QStringLiteral("bonus animal ") + AnimalName(State.BonusKind);
+    Form.ImgBonus->setAccessibleName(Bonus);
+    Form.ImgBonus2->setAccessibleName(Bonus);
+}
+
+void NameTimeGauge(const Ui::MainForm& Form)
+{
+    const QString Name = QStringLiteral("time %1 %").arg(Form.GaugeTimer->PercentDone());
+    // Said again only when it changes: a screen reader speaks every new name.
+    if (Form.GaugeTimer->accessibleName() != Name)
+        Form.GaugeTimer->setAccessibleName(Name);
+}
+
+QStringList Announcements(const TGameState& Before, const TGameState& After)
+{
+    QStringList Said;
+    // The swapped board is shown while the engine checks it; the next frame
+    // either marks its runs or shows it swapped back.
+    if (Before.Phase == gpCheckSwap && After.Phase == gpRemove)
+        Said << QStringLiteral("swap stands");
+    if ((Before.Phase == gpCheckSwap || Before.Phase == gpSwapBack) && After.Phase == gpIdle &&
+        After.Score == Before.Score)
+        Said << QStringLiteral("no run, swap undone");
+    if (After.Chain > Before.Chain && After.Chain > 0)
+        Said << QStringLiteral("chain %1").arg(After.Chain + 1);
+    const std::int32_t Won = After.Score - Before.Score;
+    const std::int32_t Removed = Sum(After.Collected) - Sum(Before.Collected);
+    if (Won > 0 && Removed > 0)
+        Said << QStringLiteral("%1 animals removed, %2 points").arg(Removed).arg(Won);
+    if (After.LevelCleared && !Before.LevelCleared)
+        Said << QStringLiteral("level %1 cleared").arg(After.Level);
+    if (Before.TimeLeft > LastSecondsMs && After.TimeLeft <= LastSecondsMs && After.TimeLeft >= 0 &&
+        After.Level == Before.Level)
+        Said << QStringLiteral("ten seconds left");
+    return Said;
+}
+
+QString TimeUpAnnouncement(std::int32_t Score, std::optional<int> Rank)
+{
+    const QString Head = QStringLiteral("time up, score %1").arg(Score);
+    return Rank ? Head + QStringLiteral(", rank %1").arg(*Rank) : Head + QStringLiteral(", not ranked");
+}

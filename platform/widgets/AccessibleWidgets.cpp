@@ -1,0 +1,165 @@
+#include "platform/widgets/AccessibleWidgets.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include "platform/widgets/TGauge.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TShape.h"
+#include "platform/widgets/TSpeedButton.h"
+
+namespace {
+
+// The common part: the role, the name (the accessible name the game gave
+// it, else the caption) and the state, not showing while out of sight.
+class TStandInAccessible : public QAccessibleWidget {
+public:
+    TStandInAccessible(QWidget* Widget, QAccessible::Role Role) : QAccessibleWidget(Widget, Role) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State State = QAccessibleWidget::state();
+        if (IsOutOfSight(*widget())) {
+            State.invisible = true;
+            State.offscreen = true;
+            State.focusable = false;
+        }
+        return State;
+    }
+};
+
+class TLabelAccessible final : public TStandInAccessible {
+public:
+    explicit TLabelAccessible(TLabel* Label) : TStandInAccessible(Label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text Kind) const override
+    {
+        const auto* Label = static_cast<const TLabel*>(widget());
+        if (Kind == QAccessible::Name)
+            return Label->accessibleName().isEmpty() ? Label->text() : Label->accessibleName();
+        return TStandInAccessible::text(Kind);
+    }
+};
+
+// Pressed only while the player could click it: shown, uncovered, enabled.
+class TButtonAccessible final : public TStandInAccessible {
+public:
+    explicit TButtonAccessible(TSpeedButton* Button) : TStandInAccessible(Button, QAccessible::Button) {}
+    TSpeedButton* Button() const { return static_cast<TSpeedButton*>(widget()); }
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        if (Kind == QAccessible::Name)
+            return Button()->accessibleName().isEmpty() ? Button()->text() : Button()->accessibleName();
+        return TStandInAccessible::text(Kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State = TStandInAccessible::state();
+        State.pressed = Button()->isDown();
+        return State;
+    }
+    QStringList actionNames() const override { return Pressable() ? QStringList{pressAction()} : QStringList(); }
+    void doAction(const QString& Action) override
+    {
+        if (Action == pressAction() && Pressable())
+            Button()->click();
+    }
+    QStringList keyBindingsForAction(const QString& Action) const override
+    {
+        return Action == pressAction() ? QStringList{QStringLiteral("Space")} : QStringList();
+    }
+
+private:
+    bool Pressable() const { return Button()->isEnabled() && !IsOutOfSight(*Button()); }
+};
+
+class TGaugeAccessible final : public TStandInAccessible, public QAccessibleValueInterface {
+public:
+    explicit TGaugeAccessible(TGauge* Gauge) : TStandInAccessible(Gauge, QAccessible::ProgressBar) {}
+    const TGauge* Gauge() const { return static_cast<const TGauge*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return TStandInAccessible::interface_cast(Type);
+    }
+    QString text(QAccessible::Text Kind) const override
+    {
+        if (Kind == QAccessible::Value)
+            return QStringLiteral("%1 %").arg(Gauge()->PercentDone());
+        return TStandInAccessible::text(Kind);
+    }
+    QVariant currentValue() const override { return Gauge()->PercentDone(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
+QAccessibleInterface* StandInFactory(const QString& ClassName, QObject* Object)
+{
+    auto* Widget = qobject_cast<QWidget*>(Object);
+    if (!Widget)
+        return nullptr;
+    if (ClassName == QLatin1String("TSpeedButton"))
+        return new TButtonAccessible(static_cast<TSpeedButton*>(Widget));
+    if (ClassName == QLatin1String("TLabel"))
+        return new TLabelAccessible(static_cast<TLabel*>(Widget));
+    if (ClassName == QLatin1String("TGauge"))
+        return new TGaugeAccessible(static_cast<TGauge*>(Widget));
+    if (ClassName == QLatin1String("TAnnouncer"))
+        return new TStandInAccessible(Widget, QAccessible::Notification);
+    if (ClassName == QLatin1String("TPanel"))
+        return new TStandInAccessible(Widget, QAccessible::Pane);
+    if (ClassName == QLatin1String("TImage") || ClassName == QLatin1String("TShape"))
+        return new TStandInAccessible(Widget, QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleWidgets()
+{
+    static bool Installed = false;
+    if (!Installed)
+        QAccessible::installFactory(StandInFactory);
+    Installed = true;
+}
+
+bool IsCovered(const QWidget& Widget)
+{
+    for (const QWidget* Part = &Widget; Part->parentWidget() && !Part->isWindow(); Part = Part->parentWidget()) {
+        const QObjectList& Siblings = Part->parentWidget()->children();
+        // Later siblings lie in front.
+        for (qsizetype At = Siblings.indexOf(Part) + 1; At < Siblings.size(); ++At) {
+            const auto* Sibling = qobject_cast<const QWidget*>(Siblings[At]);
+            if (Sibling && Sibling->isVisible() && !Sibling->isWindow() &&
+                Sibling->geometry().contains(Part->geometry()))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool IsOutOfSight(const QWidget& Widget) { return !Widget.isVisible() || IsCovered(Widget); }
+
+TAnnouncer::TAnnouncer(QWidget* Parent) : QWidget(Parent)
+{
+    setFixedSize(0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TAnnouncer::Say(const QString& Text)
+{
+    // The name carries the text; the notification showing anew is what a
+    // screen reader speaks.
+    setAccessibleName(Text);
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent Shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&Shown);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What a screen reader reads of the stand-in widgets: buttons as push
+// buttons whose press is a click, labels by their names, the gauge as a
+// progress bar with its value, panels and pictures, and the announcer,
+// through which the game tells what happens as it happens. A widget that
+// is hidden, or covered whole by a panel in front of it, is not showing:
+// its controls cannot be pressed.
+#include <QString>
+#include <QWidget>
+
+// Once, with the application object: the stand-ins read this way from then on.
+void InstallAccessibleWidgets();
+
+// Whether a shown widget lies wholly under a sibling in front of it, or of
+// one of its parents: the player cannot see it.
+bool IsCovered(const QWidget& Widget);
+// Hidden, or shown but covered.
+bool IsOutOfSight(const QWidget& Widget);
+
+// An invisible notification: each Say is spoken by a screen reader as it
+// comes. It takes no room on the window and paints nothing.
+class TAnnouncer : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TAnnouncer(QWidget* Parent = nullptr);
+    void Say(const QString& Text);
+    // What was said last, as the screen reader reads it.
+    QString LastSaid() const { return accessibleName(); }
+};

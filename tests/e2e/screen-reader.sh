@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# End to end through the accessibility bus, as a screen reader reads the
+# game: the real program on a private X server and a private session bus
+# with its accessibility bus, read and played by screen-reader.py through
+# libatspi (pyatspi). Usage: screen-reader.sh BRAMBOOLY
+set -euo pipefail
+
+if [ "${1:-}" != --in-session ]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  mkdir -m 700 "$work/runtime" "$work/home"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+    HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    dbus-run-session -- "$0" --in-session "$work" "$@"
+  exit
+fi
+work=$2 game=$3
+here=$(dirname "$0")
+source "$here/../../scripts/lib/desktop-session.sh"
+
+cleanup() {
+  kill "${game_pid:-}" "${bus_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+start_private_x_server
+
+# The accessibility bus first, and told that a screen reader is on, as a
+# desktop with Orca running says it; the game's bridge comes up at start.
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+bus_pid=$!
+for _ in $(seq 100); do
+  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+cp "$game" "$work/Brambooly"
+QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>"$work/stderr" &
+game_pid=$!
+window=$(wait_for_main_window)
+# Without a window manager nothing gives the window the keyboard's focus.
+xdotool windowfocus --sync "$window"
+
+/usr/bin/python3 "$here/screen-reader.py" "$game_pid" "$window" "$work/Brambooly.dat"
