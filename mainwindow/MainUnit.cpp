@@ -38,7 +38,6 @@ void TMainForm::SetUpLayout()
     setWindowIcon(Images.MainIcon);
     ShowPictures();
     PlaceTitleLetters();
-    SetRankColumnWidths();
     Ui->BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
     Ui->BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
@@ -59,15 +58,6 @@ void TMainForm::ShowPictures()
         Row[Kind - 1]->SetPicture(Images.AnimalPicture(Kind));
     Ui->Image3->SetPicture(Images.AnimalPicture(7));
     Ui->Image4->SetPicture(Images.AnimalPicture(7));
-}
-
-void TMainForm::SetRankColumnWidths()
-{
-    // Designer keeps no per-column widths for a tree widget: the layout
-    // gives them as a list in the "columnWidths" property.
-    const QStringList Widths = Ui->LstvRank->property("columnWidths").toString().split(QLatin1Char(','));
-    for (int Column = 0; Column < Widths.size(); ++Column)
-        Ui->LstvRank->setColumnWidth(Column, Widths[Column].toInt());
 }
 
 void TMainForm::PlaceTitleLetters()

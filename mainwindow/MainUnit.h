@@ -50,7 +50,6 @@ private:
 
     void SetUpLayout();
     void PlaceTitleLetters();
-    void SetRankColumnWidths();
     void ShowPictures();
     void ShowLevelTitle(const TGameState& State);
     void RefreshStatus(const TGameState& State);
