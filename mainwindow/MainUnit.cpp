@@ -14,6 +14,7 @@
 #include "mainwindow/RankFile.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
+#include "mainwindow/WindowPlacement.h"
 #include "platform/widgets/AppServices.h"
 #include "platform/widgets/LayoutFonts.h"
 #include "platform/widgets/LayoutLook.h"
@@ -117,8 +118,7 @@ void TMainForm::showEvent(QShowEvent* Event)
 
 void TMainForm::FormShow()
 {
-    if (QScreen* Screen = screen())
-        move(Screen->availableGeometry().center() - rect().center());
+    (new TWindowPlacer(*this))->Place();
     Ui->PnlGameOver->move(Ui->Panel2->pos()); // the top-left corner inside the margin
     const TGameState State = GameThread->ReadState();
     ShowLevelTitle(State);
