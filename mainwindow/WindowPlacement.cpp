@@ -69,14 +69,16 @@ void TWindowPlacer::Place()
 
 bool TWindowPlacer::eventFilter(QObject* Watched, QEvent* Event)
 {
-    // The frame is known once the window manager has framed the window,
-    // which it does before the window is first exposed, or moves it.
-    const bool Framing = (Watched == Window.windowHandle() && Event->type() == QEvent::Expose) ||
-                         (Watched == &Window && Event->type() == QEvent::Move);
-    if (Framing && !FramePlaced && Window.frameGeometry().size() != Window.size()) {
+    // The frame's size is known once the window manager has framed the
+    // window; a move asked for before it has shown the window may still
+    // give way to its own placement, so the window is placed again only
+    // once it is exposed.
+    Exposed = Exposed || (Watched == Window.windowHandle() && Event->type() == QEvent::Expose);
+    const bool Changed = Event->type() == QEvent::Expose || Event->type() == QEvent::Move;
+    if (Exposed && Changed && !FramePlaced && Window.frameGeometry().size() != Window.size()) {
         FramePlaced = true;
-        // Not from inside the event of the framing: a move made while the
-        // platform still handles that one does not take.
+        // Not from inside the event itself: a move made while the platform
+        // still handles that one does not take.
         QMetaObject::invokeMethod(this, &TWindowPlacer::Place, Qt::QueuedConnection);
     }
     return QObject::eventFilter(Watched, Event);

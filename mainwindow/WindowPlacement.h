@@ -39,5 +39,6 @@ private:
     QWidget& Window;
     std::unique_ptr<QLockFile> Held;
     int FCopy = 0;
+    bool Exposed = false;
     bool FramePlaced = false;
 };
