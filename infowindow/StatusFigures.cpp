@@ -1,5 +1,6 @@
 #include "infowindow/StatusFigures.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QList>
 #include <algorithm>
@@ -178,18 +179,29 @@ void FillPagingFile(TStatusFigures& Figures, const std::map<QByteArray, std::uin
 
 std::map<QByteArray, std::uint64_t> ParseProcTable(const QByteArray& Text)
 {
+    // Read in place, copying only the names kept: the info window parses
+    // over a hundred lines at every refresh.
     std::map<QByteArray, std::uint64_t> Table;
-    for (const QByteArray& Line : Text.split('\n')) {
+    const QByteArrayView All(Text);
+    for (qsizetype Start = 0; Start < All.size();) {
+        qsizetype End = All.indexOf('\n', Start);
+        if (End < 0)
+            End = All.size();
+        const QByteArrayView Line = All.sliced(Start, End - Start);
+        Start = End + 1;
         const qsizetype Colon = Line.indexOf(':');
         if (Colon <= 0)
             continue;
-        const QList<QByteArray> Value = Words(Line.mid(Colon + 1));
+        const QByteArrayView Value = Line.sliced(Colon + 1).trimmed();
+        qsizetype Digits = 0;
+        while (Digits < Value.size() && Value[Digits] != ' ' && Value[Digits] != '\t')
+            ++Digits;
         bool IsNumber = false;
-        const std::uint64_t Number = Value.isEmpty() ? 0 : Value.front().toULongLong(&IsNumber);
+        const std::uint64_t Number = Value.first(Digits).toULongLong(&IsNumber);
         if (!IsNumber)
             continue;
-        const bool InKilobytes = Value.size() > 1 && Value[1] == "kB";
-        Table[Line.left(Colon).trimmed()] = InKilobytes ? Number * BytesPerKilobyte : Number;
+        const bool InKilobytes = Value.sliced(Digits).trimmed() == "kB";
+        Table[Line.first(Colon).trimmed().toByteArray()] = InKilobytes ? Number * BytesPerKilobyte : Number;
     }
     return Table;
 }
