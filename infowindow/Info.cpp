@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -320,10 +321,14 @@ void TInfoForm::LblLaunchOnStartupClick(QObject* Sender)
         const QString Program = PathText(ProgramBytes);
         if (Program.isEmpty())
             ThrowPathNotText(ProgramBytes);
-        // The icon is written only for a shortcut that was.
-        const QString IconFile = ProgramIconFile();
+        // An installed program's shortcut shows its installed icon; another
+        // gets a copy, written only for a shortcut that was.
+        const QString Installed = InstalledIcon(Program, QGuiApplication::desktopFileName(),
+                                                QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
+        const QString IconFile = Installed.isEmpty() ? ProgramIconFile() : Installed;
         CreateShortcut(Program, Folder, LinkNameOf(Program), IconFile);
-        SaveProgramIcon(ProgramIcon, IconFile);
+        if (Installed.isEmpty())
+            SaveProgramIcon(ProgramIcon, IconFile);
     });
 }
 

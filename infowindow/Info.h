@@ -28,7 +28,7 @@ public:
     using TFigureSource = std::function<TStatusFigures()>;
 
     // Figures supplies the status lines' figures on every refresh.
-    explicit TInfoForm(TFigureSource Figures = ReadStatusFigures);
+    explicit TInfoForm(TFigureSource Figures = TStatusReader());
     ~TInfoForm() override;
 
     // The window's handlers, named after their component and event; public

@@ -124,6 +124,21 @@ void CreateShortcut(const QString& Target, const QString& Folder, const QString&
         ThrowWriteError(Written);
 }
 
+QString InstalledIcon(const QString& ProgramPath, const QString& IconName, const QStringList& DataFolders)
+{
+    if (IconName.isEmpty())
+        return {};
+    const QString Share =
+        QFileInfo(QFileInfo(ProgramPath).absolutePath() + QStringLiteral("/../share")).canonicalFilePath();
+    const QString Icon = Share + QStringLiteral("/icons/hicolor/scalable/apps/") + IconName + QStringLiteral(".svg");
+    if (Share.isEmpty() || !QFileInfo::exists(Icon))
+        return {};
+    for (const QString& Folder : DataFolders)
+        if (QFileInfo(Folder).canonicalFilePath() == Share)
+            return IconName;
+    return Icon;
+}
+
 QString ProgramIconFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

@@ -3,6 +3,7 @@
 // with its default handler, the file manager's properties of a file, the
 // user's special folders, and a shortcut that starts the program.
 #include <QString>
+#include <QStringList>
 
 class QByteArray;
 class QIcon;
@@ -49,8 +50,16 @@ QString LinkNameOf(const QString& ProgramPath);
 // (UTF-8) when the folder or the file cannot be written.
 void CreateShortcut(const QString& Target, const QString& Folder, const QString& LinkName, const QString& IconFile = {});
 
-// Where the program's icon goes for desktop entries to show it: the user's
-// icon theme folder.
+// The icon an installed program's shortcut shows: the icon its install put
+// into the icon theme beside it (<prefix>/share/icons/hicolor, the program
+// being in <prefix>/bin or <prefix>/games), by IconName where desktops look
+// for icons (one of DataFolders), by its file elsewhere; empty for a program
+// that is not installed. Nothing of the shortcut's then stays behind when
+// the program is removed.
+QString InstalledIcon(const QString& ProgramPath, const QString& IconName, const QStringList& DataFolders);
+
+// Where a program that is not installed keeps its icon for desktop entries
+// to show it: the user's icon theme folder.
 QString ProgramIconFile();
 // Saves the icon there (creating the folder); false when it cannot be saved.
 bool SaveProgramIcon(const QIcon& Icon, const QString& IconFile);

@@ -1,5 +1,6 @@
 #include "infowindow/StatusFigures.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QList>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,6 +24,45 @@ QByteArray ReadProcFile(const char* Name)
         return {};
     return File.readAll();
 }
+
+} // namespace
+
+// A file of /proc, opened once and formatted anew by the kernel at every
+// reading from its start.
+class TProcFile {
+public:
+    explicit TProcFile(const char* Name) : Fd(open(Name, O_RDONLY | O_CLOEXEC)) {}
+    ~TProcFile()
+    {
+        if (Fd >= 0)
+            close(Fd);
+    }
+    TProcFile(const TProcFile&) = delete;
+    TProcFile& operator=(const TProcFile&) = delete;
+
+    // These files are made whole at each reading from the start, so a
+    // reading shorter than the room left is the end: asking again would have
+    // the kernel format the file once more only to find nothing left.
+    QByteArray Read() const
+    {
+        QByteArray Text;
+        if (Fd < 0)
+            return Text;
+        constexpr qsizetype Room = 16384;
+        for (qsizetype Length = 0;; Length = Text.size()) {
+            Text.resize(Length + Room);
+            const ssize_t Count = pread(Fd, Text.data() + Length, Room, Length);
+            Text.resize(Length + std::max<ssize_t>(Count, 0));
+            if (Count < Room)
+                return Text;
+        }
+    }
+
+private:
+    const int Fd;
+};
+
+namespace {
 
 std::uint64_t Figure(const std::map<QByteArray, std::uint64_t>& Table, const char* Name)
 {
@@ -39,34 +80,35 @@ std::int32_t ClampedSeconds(double Seconds)
 constexpr int StrictOvercommit = 2;
 
 // The kernel's default, heuristic overcommit when the setting cannot be read.
-int OvercommitMode()
+int OvercommitMode(const TProcFile& Setting)
 {
     bool Ok = false;
-    const int Mode = ReadProcFile("/proc/sys/vm/overcommit_memory").trimmed().toInt(&Ok);
+    const int Mode = Setting.Read().trimmed().toInt(&Ok);
     return Ok ? Mode : 0;
 }
 
-void FillMachineMemory(TStatusFigures& Figures)
+void FillMachineMemory(TStatusFigures& Figures, const TProcFile& MeminfoFile, const TProcFile& Overcommit)
 {
-    const auto Meminfo = ParseProcTable(ReadProcFile("/proc/meminfo"));
+    const auto Meminfo = ParseProcTable(MeminfoFile.Read());
     Figures.AvailPhys = Figure(Meminfo, "MemAvailable");
     Figures.TotalPhys = Figure(Meminfo, "MemTotal");
-    FillPagingFile(Figures, Meminfo, OvercommitMode());
+    FillPagingFile(Figures, Meminfo, OvercommitMode(Overcommit));
 }
 
-std::uint64_t AddressSpaceSize()
+std::uint64_t AddressSpaceSize(TAddressSpaceTotal& Unlimited, std::uint64_t MappedSize)
 {
     rlimit Limit{};
     if (getrlimit(RLIMIT_AS, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY)
         return Limit.rlim_cur;
-    return AddressSpaceFromMaps(ReadProcFile("/proc/self/maps"));
+    return Unlimited.For(MappedSize, [] { return AddressSpaceFromMaps(ReadProcFile("/proc/self/maps")); });
 }
 
-void FillProcessMemory(TStatusFigures& Figures)
+void FillProcessMemory(TStatusFigures& Figures, const TProcFile& StatusFile, TAddressSpaceTotal& AddressSpace)
 {
-    const auto Status = ParseProcTable(ReadProcFile("/proc/self/status"));
-    Figures.TotalVirtual = AddressSpaceSize();
-    Figures.AvailVirtual = Difference(Figures.TotalVirtual, Figure(Status, "VmSize"));
+    const auto Status = ParseProcTable(StatusFile.Read());
+    const std::uint64_t MappedSize = Figure(Status, "VmSize");
+    Figures.TotalVirtual = AddressSpaceSize(AddressSpace, MappedSize);
+    Figures.AvailVirtual = Difference(Figures.TotalVirtual, MappedSize);
     Figures.WorkingSetSize = Figure(Status, "VmRSS");
     Figures.PeakWorkingSetSize = Figure(Status, "VmHWM");
     Figures.PagefileUsage = Figure(Status, "VmData") + Figure(Status, "VmStk");
@@ -79,9 +121,9 @@ double BootClockSeconds()
     return double(Now.tv_sec) + double(Now.tv_nsec) / 1e9;
 }
 
-void FillProcessCounters(TStatusFigures& Figures)
+void FillProcessCounters(TStatusFigures& Figures, const TProcFile& StatFile)
 {
-    if (const std::optional<TProcStat> Stat = ParseProcStat(ReadProcFile("/proc/self/stat"))) {
+    if (const std::optional<TProcStat> Stat = ParseProcStat(StatFile.Read())) {
         Figures.PageFaultCount = Stat->MinorFaults + Stat->MajorFaults;
         const double StartSeconds = double(Stat->StartTicks) / double(sysconf(_SC_CLK_TCK));
         Figures.ProcessSeconds = ClampedSeconds(std::abs(BootClockSeconds() - StartSeconds));
@@ -102,36 +144,64 @@ QList<QByteArray> Words(const QByteArray& Text)
 
 } // namespace
 
-TStatusFigures ReadStatusFigures()
+std::uint64_t TAddressSpaceTotal::For(std::uint64_t MappedSize, const std::function<std::uint64_t()>& Measure)
+{
+    if (MeasuredAtSize != MappedSize) {
+        Measured = Measure();
+        MeasuredAtSize = MappedSize;
+    }
+    return Measured;
+}
+
+TStatusReader::TStatusReader()
+    : Meminfo(std::make_shared<TProcFile>("/proc/meminfo")),
+      Overcommit(std::make_shared<TProcFile>("/proc/sys/vm/overcommit_memory")),
+      Status(std::make_shared<TProcFile>("/proc/self/status")), Stat(std::make_shared<TProcFile>("/proc/self/stat"))
+{
+}
+
+TStatusFigures TStatusReader::operator()()
 {
     TStatusFigures Figures;
-    FillMachineMemory(Figures);
-    FillProcessMemory(Figures);
-    FillProcessCounters(Figures);
+    FillMachineMemory(Figures, *Meminfo, *Overcommit);
+    FillProcessMemory(Figures, *Status, AddressSpace);
+    FillProcessCounters(Figures, *Stat);
     return Figures;
 }
 
 void FillPagingFile(TStatusFigures& Figures, const std::map<QByteArray, std::uint64_t>& Meminfo, int OvercommitMode)
 {
-    Figures.TotalPageFile = OvercommitMode == StrictOvercommit ? Figure(Meminfo, "CommitLimit")
-                                                               : Figure(Meminfo, "MemTotal") + Figure(Meminfo, "SwapTotal");
+    Figures.TotalPageFile = OvercommitMode == StrictOvercommit
+                                ? Figure(Meminfo, "CommitLimit")
+                                : Figure(Meminfo, "MemTotal") + Figure(Meminfo, "SwapTotal");
     Figures.AvailPageFile = Difference(Figures.TotalPageFile, Figure(Meminfo, "Committed_AS"));
 }
 
 std::map<QByteArray, std::uint64_t> ParseProcTable(const QByteArray& Text)
 {
+    // Read in place, copying only the names kept: the info window parses
+    // over a hundred lines at every refresh.
     std::map<QByteArray, std::uint64_t> Table;
-    for (const QByteArray& Line : Text.split('\n')) {
+    const QByteArrayView All(Text);
+    for (qsizetype Start = 0; Start < All.size();) {
+        qsizetype End = All.indexOf('\n', Start);
+        if (End < 0)
+            End = All.size();
+        const QByteArrayView Line = All.sliced(Start, End - Start);
+        Start = End + 1;
         const qsizetype Colon = Line.indexOf(':');
         if (Colon <= 0)
             continue;
-        const QList<QByteArray> Value = Words(Line.mid(Colon + 1));
+        const QByteArrayView Value = Line.sliced(Colon + 1).trimmed();
+        qsizetype Digits = 0;
+        while (Digits < Value.size() && Value[Digits] != ' ' && Value[Digits] != '\t')
+            ++Digits;
         bool IsNumber = false;
-        const std::uint64_t Number = Value.isEmpty() ? 0 : Value.front().toULongLong(&IsNumber);
+        const std::uint64_t Number = Value.first(Digits).toULongLong(&IsNumber);
         if (!IsNumber)
             continue;
-        const bool InKilobytes = Value.size() > 1 && Value[1] == "kB";
-        Table[Line.left(Colon).trimmed()] = InKilobytes ? Number * BytesPerKilobyte : Number;
+        const bool InKilobytes = Value.sliced(Digits).trimmed() == "kB";
+        Table[Line.first(Colon).trimmed().toByteArray()] = InKilobytes ? Number * BytesPerKilobyte : Number;
     }
     return Table;
 }

@@ -30,7 +30,9 @@
 //                                   start time (/proc/self/stat)
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 struct TStatusFigures {
@@ -54,8 +56,35 @@ struct TStatusFigures {
     std::int32_t ProcessSeconds = 0;
 };
 
-// Reads every figure afresh. A source that cannot be read leaves its figures zero.
-TStatusFigures ReadStatusFigures();
+// The address space's total as it was last measured, measured again only
+// when the process's mapped size (VmSize) differs from that measurement's:
+// measuring means the kernel formats every mapping of the process
+// (/proc/self/maps, hundreds of lines, most of a refresh's cost), and a
+// mapping that moves the top of the address space changes the mapped size.
+class TAddressSpaceTotal {
+public:
+    std::uint64_t For(std::uint64_t MappedSize, const std::function<std::uint64_t()>& Measure);
+
+private:
+    std::optional<std::uint64_t> MeasuredAtSize;
+    std::uint64_t Measured = 0;
+};
+
+class TProcFile;
+
+// Reads the figures of one window's refreshes, each afresh but the address
+// space's total (see TAddressSpaceTotal). The files read on every refresh
+// stay open between refreshes: opening one costs the kernel about as much
+// as formatting it. A source that cannot be read leaves its figures zero.
+class TStatusReader {
+public:
+    TStatusReader();
+    TStatusFigures operator()();
+
+private:
+    std::shared_ptr<const TProcFile> Meminfo, Overcommit, Status, Stat;
+    TAddressSpaceTotal AddressSpace;
+};
 
 // The paging-file line's figures from /proc/meminfo's table and the
 // kernel's overcommit mode (/proc/sys/vm/overcommit_memory).

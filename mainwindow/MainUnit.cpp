@@ -15,6 +15,7 @@
 #include "mainwindow/MainSpeech.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
+#include "mainwindow/WindowPlacement.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/LayoutFonts.h"
 #include "platform/widgets/LayoutLook.h"
@@ -42,7 +43,6 @@ void TMainForm::SetUpLayout()
     setWindowIcon(Images.MainIcon);
     ShowPictures();
     PlaceTitleLetters();
-    SetRankColumnWidths();
     // Tab goes between the buttons; a screen reader reads the list without it.
     Ui->LstvRank->setFocusPolicy(Qt::NoFocus);
     Ui->BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
@@ -77,15 +77,6 @@ void TMainForm::ShowPictures()
         Row[Kind - 1]->SetPicture(Images.AnimalPicture(Kind));
     Ui->Image3->SetPicture(Images.AnimalPicture(7));
     Ui->Image4->SetPicture(Images.AnimalPicture(7));
-}
-
-void TMainForm::SetRankColumnWidths()
-{
-    // Designer keeps no per-column widths for a tree widget: the layout
-    // gives them as a list in the "columnWidths" property.
-    const QStringList Widths = Ui->LstvRank->property("columnWidths").toString().split(QLatin1Char(','));
-    for (int Column = 0; Column < Widths.size(); ++Column)
-        Ui->LstvRank->setColumnWidth(Column, Widths[Column].toInt());
 }
 
 void TMainForm::PlaceTitleLetters()
@@ -145,8 +136,7 @@ void TMainForm::showEvent(QShowEvent* Event)
 
 void TMainForm::FormShow()
 {
-    if (QScreen* Screen = screen())
-        move(Screen->availableGeometry().center() - rect().center());
+    (new TWindowPlacer(*this))->Place();
     Ui->PnlGameOver->move(Ui->Panel2->pos()); // the top-left corner inside the margin
     const TGameState State = GameThread->ReadState();
     ShowLevelTitle(State);

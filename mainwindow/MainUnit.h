@@ -72,7 +72,6 @@ private:
     void SetUpLayout();
     void SetUpAccessibility();
     void PlaceTitleLetters();
-    void SetRankColumnWidths();
     void ShowPictures();
     void ShowLevelTitle(const TGameState& State);
     void RefreshStatus(const TGameState& State);

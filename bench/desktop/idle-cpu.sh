@@ -10,9 +10,13 @@
 #      timer as the floor of the toolkit;
 #   2. active play, again side by side: a clicker swapping every 300 ms;
 #   3. one after another: the time from a click's release to the first
-#      changed pixel of the board, 50 clicks (min / median / max).
-# Also how soon the game's window is mapped after start and its resident
-# memory. Each program gets its own X server and a fresh HOME; gweled plays
+#      changed pixel of the board, 50 clicks (min / median / max);
+#   4. start-up, one program at a time on one X server, the median of
+#      several starts: the time until the window is mapped and until it first
+#      shows something, for the game, the game with a ranking file at its
+#      1 MiB bound, and the bare Qt window;
+# and, in the idle window of time of 1., the game with its info window open.
+# Also the game's resident memory, with an empty and with a full ranking. Each program gets its own X server and a fresh HOME; gweled plays
 # into a null ALSA device. Not a test: CI does not run it. From the top of the
 # repository after a build:
 #   bench/desktop/idle-cpu.sh [build-folder]
@@ -30,6 +34,7 @@ probe=$build/bench/desktop/map_time
 clicker=$build/bench/desktop/xclicker
 seconds=${SECONDS_TO_MEASURE:-20}
 clicks=${LATENCY_CLICKS:-50}
+starts=${START_RUNS:-9}
 kdiamond=$(command -v kdiamond || echo /usr/games/kdiamond)
 gweled=$(command -v gweled || echo /usr/games/gweled)
 peers=()
@@ -68,10 +73,19 @@ fresh_home() { local home; home=$(mktemp -d -p "$work"); mkdir -p "$home/.runtim
 
 start_game() {
   on_own_display game
-  read -r map_ms "pid[game]" < <(QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$probe" "$work/Brambooly")
+  local mapped painted
+  read -r mapped painted "pid[game]" < <(QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$probe" "$work/Brambooly")
   window[game]=$(wait_for_main_window)
   click_in "${window[game]}" "${PLAY_BUTTON[@]}"
   click_in "${window[game]}" "${START_BUTTON[@]}"
+}
+start_info() {  # the game on its game-over screen with the info window open
+  on_own_display info
+  local mapped painted
+  read -r mapped painted "pid[info]" < <(QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$probe" "$work/Brambooly")
+  window[info]=$(wait_for_main_window)
+  click_in "${window[info]}" "${VERSION_BUTTON[@]}"
+  wait_for_window ' InfoForm$' >/dev/null
 }
 start_floor() {
   on_own_display floor
@@ -96,10 +110,47 @@ start_gweled() {  # the timed game, chosen on the welcome screen
   HOME=$home XDG_RUNTIME_DIR=$home/.runtime "$gweled" >/dev/null 2>&1 & pid[gweled]=$!
   window[gweled]=$(wait_for_window '^Gweled$')
   sleep 1
+  # Without the focus gweled pauses its timed game at once.
+  DISPLAY=${display[gweled]} xdotool windowfocus --sync "${window[gweled]}"
   click_in "${window[gweled]}" 51 252
   sleep 1
 }
 mouse_away() { DISPLAY=${display[$1]} xdotool mousemove 1200 1000; }  # nothing but the clock changes
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+# A ranking file at its 1 MiB bound, entries of the usual shape.
+full_ranking=$work/full.dat
+awk 'BEGIN { srand(18); size = 0
+  while (1) {
+    line = sprintf("%d,%d,2024/%02d/%02d/%02d:%02d:%02d\r\n", 1 + int(rand() * 999999999), 1 + int(rand() * 99),
+                   1 + int(rand() * 12), 1 + int(rand() * 28), int(rand() * 24), int(rand() * 60), int(rand() * 60))
+    if (size + length(line) > 1048576) break
+    printf "%s", line; size += length(line)
+  } }' >"$full_ranking"
+full_entries=$(wc -l <"$full_ranking")
+
+# Starts of PROGRAM [RANKING], one at a time from a fresh copy and home;
+# prints the median mapped and painted milliseconds and the resident
+# kilobytes a second after the start.
+measure_starts() {
+  local program=$1 ranking=${2:-} copy home mapped painted child rss
+  local -a maps=() paints=() sizes=()
+  for _ in $(seq "$starts"); do
+    copy=$(mktemp -d -p "$work")
+    cp "$program" "$copy/"
+    [[ -n $ranking ]] && cp "$ranking" "$copy/Brambooly.dat"
+    home=$(fresh_home)
+    read -r mapped painted child < <(QT_QPA_PLATFORM=xcb HOME=$home "$probe" "$copy/${program##*/}" 2>/dev/null)
+    sleep 1
+    rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$child/status")
+    kill "$child"
+    wait "$child" 2>/dev/null || true
+    maps+=("$mapped") paints+=("$painted") sizes+=("$rss")
+    rm -rf "$copy" "$home"
+  done
+  echo "$(printf '%s\n' "${maps[@]}" | median) $(printf '%s\n' "${paints[@]}" | median) $(printf '%s\n' "${sizes[@]}" | median)"
+}
 
 # ---- what a program has used so far ----
 cpu_ns() {  # pid: nanoseconds on a CPU, every thread alive
@@ -141,13 +192,13 @@ percent() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.3f", 100 
 per_second() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.1f", (b - a) / s }'; }
 
 declare -A idle_cpu idle_x idle_wake active_cpu active_x latency
-programs=(game floor qtfloor "${peers[@]}")
+programs=(game info floor qtfloor "${peers[@]}")
 
 # 1. idle, side by side
 start_game
 engine=$(engine_task)
-for name in floor qtfloor "${peers[@]}"; do "start_$name"; done
-for name in game "${peers[@]}"; do mouse_away "$name"; done
+for name in info floor qtfloor "${peers[@]}"; do "start_$name"; done
+for name in game info "${peers[@]}"; do mouse_away "$name"; done
 sleep 1
 measure_window
 for name in "${programs[@]}"; do
@@ -184,14 +235,32 @@ for name in "${players[@]}"; do
   stop_all
 done
 
+# 4. start-up, one program at a time
+on_own_display starts
+pid[starts]=""
+read -r start_map start_paint start_rss < <(measure_starts "$work/Brambooly")
+read -r full_map full_paint full_rss < <(measure_starts "$work/Brambooly" "$full_ranking")
+read -r bare_map bare_paint _ < <(measure_starts "$repaint_floor")
+stop_all
+
 # ---- the figures ----
-printf 'window mapped after start           %8d ms   (target <= 150)\n' "$map_ms"
-printf 'game resident memory                %8.1f MB  (target < 35)\n' "$(awk -v k="$rss_kb" 'BEGIN{print k/1024}')"
+printf 'start, median of %d (ms):           mapped  painted  resident MB\n' "$starts"
+printf '  %-32s %6d %8d %10.1f\n' "game" "$start_map" "$start_paint" "$(awk -v k="$start_rss" 'BEGIN{print k/1024}')"
+printf '  %-32s %6d %8d %10.1f\n' "game, $full_entries-entry ranking" "$full_map" "$full_paint" \
+  "$(awk -v k="$full_rss" 'BEGIN{print k/1024}')"
+printf '  %-32s %6d %8d\n' "bare Qt window" "$bare_map" "$bare_paint"
+printf '  game / bare window              %6s %8s   (target <= 1.3)\n' \
+  "$(ratio "$start_map" "$bare_map")" "$(ratio "$start_paint" "$bare_paint")"
+printf '  full ranking / empty            %6s %8s   (target <= 1.5)\n' \
+  "$(ratio "$full_map" "$start_map")" "$(ratio "$full_paint" "$start_paint")"
+printf 'game resident memory in a level     %8.1f MB  (target < 35)\n' "$(awk -v k="$rss_kb" 'BEGIN{print k/1024}')"
 printf '\nidle in a level, %d s side by side:   CPU %%   wake-ups/s   its X server CPU %%\n' "$seconds"
 for name in "${programs[@]}"; do
   printf '  %-12s %22s %12s %18s\n' "$name" "${idle_cpu[$name]}" "${idle_wake[$name]}" "${idle_x[$name]}"
 done
 printf '  %-12s %35s   (target <= 5)\n' "game engine thread" "$engine_wake"
+printf '  (info: the game on its game-over screen with the info window open)\n'
+printf 'info window / idle level            %8s     (target <= 3)\n' "$(ratio "${idle_cpu[info]}" "${idle_cpu[game]}")"
 printf '\nactive play, a swap every 300 ms:     CPU %%   its X server CPU %%\n'
 for name in "${players[@]}"; do
   printf '  %-12s %22s %18s\n' "$name" "${active_cpu[$name]}" "${active_x[$name]}"
@@ -199,6 +268,10 @@ done
 printf '\nclick release to first changed pixel, %d clicks: min median max (ms), no change seen\n' "$clicks"
 for name in "${players[@]}"; do
   printf '  %-12s %s\n' "$name" "${latency[$name]}"
+done
+for name in "${peers[@]}"; do
+  printf 'game idle / %-8s idle            %8s   active %s\n' "$name" "$(ratio "${idle_cpu[game]}" "${idle_cpu[$name]}")" \
+    "$(ratio "${active_cpu[game]}" "${active_cpu[$name]}")"
 done
 if [[ -n ${idle_cpu[kdiamond]:-} ]]; then
   printf '\ngame idle / KDiamond idle            %8s     (target <= 0.1)\n' \

@@ -1,11 +1,45 @@
 // Starts a program and reports how many milliseconds pass until it maps its
-// first top-level window, then leaves it running and prints its pid.
-// Usage: map_time PROGRAM [ARGS...]   (prints "<milliseconds> <pid>")
+// first top-level window and until that window first shows something other
+// than what it showed when mapped (its first paint), then leaves it running
+// and prints its pid. A window whose content never changes within a few
+// seconds counts as painted when mapped.
+// Usage: map_time PROGRAM [ARGS...]   (prints "<mapped ms> <painted ms> <pid>")
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+long long MillisecondsSince(TClock::time_point Start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - Start).count();
+}
+
+// The window's pixels, or nothing while it cannot be read (not yet viewable).
+std::vector<char> Content(Display* display, Window window)
+{
+    XWindowAttributes Attributes;
+    if (!XGetWindowAttributes(display, window, &Attributes) || Attributes.map_state != IsViewable)
+        return {};
+    XImage* Image = XGetImage(display, window, 0, 0, Attributes.width, Attributes.height, AllPlanes, ZPixmap);
+    if (!Image)
+        return {};
+    std::vector<char> Pixels(Image->data, Image->data + std::size_t(Image->bytes_per_line) * Image->height);
+    XDestroyImage(Image);
+    return Pixels;
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,22 +52,33 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
         return 1;
     }
+    XSetErrorHandler(IgnoreErrors);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
-    const auto Start = std::chrono::steady_clock::now();
+    const TClock::time_point Start = TClock::now();
     const pid_t Child = fork();
     if (Child == 0) {
         execvp(argv[1], argv + 1);
         _exit(127);
     }
-    for (;;) {
-        XEvent Event;
+    XEvent Event;
+    do
         XNextEvent(display, &Event);
-        if (Event.type == MapNotify) {
-            const auto Elapsed = std::chrono::steady_clock::now() - Start;
-            std::printf("%lld %d\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Elapsed).count()),
-                        static_cast<int>(Child));
-            return 0;
+    while (Event.type != MapNotify);
+    const long long Mapped = MillisecondsSince(Start);
+    const Window Shown = Event.xmap.window;
+    std::vector<char> AtMap;
+    while (AtMap.empty() && MillisecondsSince(Start) < Mapped + 3000)
+        AtMap = Content(display, Shown);
+    long long Painted = Mapped;
+    while (MillisecondsSince(Start) < Mapped + 3000) {
+        const std::vector<char> Now = Content(display, Shown);
+        if (!Now.empty() && Now != AtMap) {
+            Painted = MillisecondsSince(Start);
+            break;
         }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    std::printf("%lld %lld %d\n", Mapped, Painted, static_cast<int>(Child));
+    return 0;
 }

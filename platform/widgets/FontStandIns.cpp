@@ -70,5 +70,14 @@ QStringList MissingFontNotes(const std::function<bool(const QString&)>& Installe
 
 QStringList MissingFontNotes()
 {
-    return MissingFontNotes([](const QString& Family) { return QFontDatabase::hasFamily(Family); });
+    // One listing of the installed families rather than a question per
+    // family: asking for a family by name has fontconfig resolve it as an
+    // alias first, a match against every font, eight times at each start.
+    // A family that several foundries make is listed once for each, as
+    // "URW Gothic [urw]".
+    QStringList Families;
+    for (const QString& Listed : QFontDatabase::families())
+        Families << Listed.section(QStringLiteral(" ["), 0, 0);
+    return MissingFontNotes(
+        [&Families](const QString& Family) { return Families.contains(Family, Qt::CaseInsensitive); });
 }

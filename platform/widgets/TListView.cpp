@@ -24,7 +24,7 @@ private:
 
 } // namespace
 
-TListView::TListView(QWidget* Parent) : QTreeWidget(Parent)
+TListView::TListView(QWidget* Parent) : QTreeView(Parent)
 {
     setRootIsDecorated(false);
     setIndentation(0);
@@ -38,9 +38,17 @@ TListView::TListView(QWidget* Parent) : QTreeWidget(Parent)
 
 int TListView::RowHeight() const { return qMax(iconSize().height(), fontMetrics().height()) + 1; }
 
+void TListView::setModel(QAbstractItemModel* Model)
+{
+    QTreeView::setModel(Model);
+    const QStringList Widths = property("columnWidths").toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int Column = 0; Column < Widths.size(); ++Column)
+        setColumnWidth(Column, Widths[Column].toInt());
+}
+
 void TListView::paintEvent(QPaintEvent* Event)
 {
-    QTreeWidget::paintEvent(Event);
+    QTreeView::paintEvent(Event);
     QPainter Painter(viewport());
     DrawGridLines(Painter);
 }
@@ -48,8 +56,9 @@ void TListView::paintEvent(QPaintEvent* Event)
 void TListView::drawRow(QPainter* Painter, const QStyleOptionViewItem& Options, const QModelIndex& Index) const
 {
     const bool Selected = selectionModel() && selectionModel()->isSelected(Index);
-    for (int Column = 0; Column < columnCount(); ++Column) {
-        const QRect Cell(columnViewportPosition(Column), Options.rect.top(), columnWidth(Column), Options.rect.height());
+    for (int Column = 0; Column < header()->count(); ++Column) {
+        const QRect Cell(columnViewportPosition(Column), Options.rect.top(), columnWidth(Column),
+                         Options.rect.height());
         DrawCell(*Painter, Cell, Index.siblingAtColumn(Column), Selected);
     }
 }
@@ -81,10 +90,11 @@ void TListView::DrawGridLines(QPainter& Painter) const
     const QColor Line = palette().color(QPalette::Mid);
     // Rows keep their pitch below the last entry, as if empty rows followed.
     const int Pitch = RowHeight();
-    const int FirstBottom = (topLevelItemCount() > 0 ? visualRect(model()->index(0, 0)).top() : 0) + Pitch - 1;
+    const bool HasRows = model() && model()->rowCount() > 0;
+    const int FirstBottom = (HasRows ? visualRect(model()->index(0, 0)).top() : 0) + Pitch - 1;
     for (int Y = FirstBottom; Y <= Area.bottom(); Y += Pitch)
         Painter.fillRect(QRect(Area.left(), Y, Area.width(), 1), Line);
-    for (int Column = 0; Column < columnCount(); ++Column) {
+    for (int Column = 0; Column < header()->count(); ++Column) {
         const int X = columnViewportPosition(Column) + columnWidth(Column) - 1;
         Painter.fillRect(QRect(X, Area.top(), 1, Area.height()), Line);
     }

@@ -4,9 +4,9 @@
 // background (the highlight when selected), its small image two pixels from
 // the cell's left edge and its text right after it, and grid lines between
 // all columns and rows over the whole list area, below the last entry too.
-#include <QTreeWidget>
+#include <QTreeView>
 
-class TListView : public QTreeWidget {
+class TListView : public QTreeView {
     Q_OBJECT
 
 public:
@@ -15,6 +15,11 @@ public:
     // The height of every row, entries or not: the taller of the small
     // images and the font, plus a pixel for the grid line.
     int RowHeight() const;
+
+    // Designer keeps no per-column widths for a view: the layout gives them
+    // as a list in the "columnWidths" property, which the columns of every
+    // model the list shows take.
+    void setModel(QAbstractItemModel* Model) override;
 
 protected:
     void drawRow(QPainter* Painter, const QStyleOptionViewItem& Options, const QModelIndex& Index) const override;

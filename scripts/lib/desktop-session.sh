@@ -5,6 +5,7 @@
 # Window-relative centres of the buttons; the panels start inside the
 # window's 10-pixel margin.
 PLAY_BUTTON=(154 282)    # CLICK TO PLAY on the game-over panel
+VERSION_BUTTON=(254 366) # VERSION on the game-over panel
 START_BUTTON=(156 256)   # CLICK TO START on the title panel
 BOARD_ORIGIN=(15 61)     # the board's top-left corner
 

@@ -44,6 +44,10 @@ for size in 16 22 24 32 48 64 128 256; do
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the $size-pixel icon has another size"
   extra=$(comm -13 <(echo "$art_colours") <(colours_of "$icon"))
   [ -z "$extra" ] || fail "the $size-pixel icon blends colours: $extra"
+  # Drawn for its size, not a smaller size's art on a wide margin, which
+  # would stand smaller than its neighbours in a menu.
+  drawn=$(convert "$icon" -trim -format '%w' info:)
+  ((drawn * 10 >= size * 9)) || fail "the $size-pixel icon's art is only $drawn pixels wide"
 done
 svg=$prefix/share/icons/hicolor/scalable/apps/$app_id.svg
 grep -q '<rect ' "$svg" || fail "no scalable icon"

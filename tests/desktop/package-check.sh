@@ -18,9 +18,13 @@ fail() { echo "package: $*" >&2; exit 1; }
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null
 deb=$(compgen -G "$work/out/brambooly_*.deb") || fail "cpack made no package"
 dpkg-deb -f "$deb" Section | grep -qx games || fail "not in section games"
-dpkg-deb -f "$deb" Depends | grep -q 'fonts-urw-base35.*libqt6widgets6' || fail "Depends lacks the fonts or Qt"
-dpkg-deb -f "$deb" Recommends | grep -qx qt6-wayland || fail "does not recommend qt6-wayland"
+dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation2, fonts-dejavu-core.*libqt6widgets6' || fail "Depends lacks the fonts or Qt"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland, fonts-urw-base35, fonts-ipafont-gothic" ] ||
+  fail "does not recommend qt6-wayland and the fonts the game can do without"
 lintian --fail-on error "$deb" 2>/dev/null >&2 || fail "lintian reports errors"
+# The hardening lintian only mentions among its informational tags.
+hardening=$(lintian --display-info "$deb" 2>/dev/null | grep -o 'hardening-[a-z-]*' || true)
+[ -z "$hardening" ] || fail "not hardened: $hardening"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

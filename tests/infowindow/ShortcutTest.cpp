@@ -4,13 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <tuple>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <tuple>
 
 #include "infowindow/ShellLinks.h"
 #include "platform/widgets/PathBytes.h"
@@ -34,6 +35,29 @@ protected:
 
     QTemporaryDir Folder;
 };
+
+// An installed program's shortcut shows the icon its install put beside it,
+// by name where desktops look for icons, so that nothing stays behind when
+// the program is removed; a program that is not installed has none there.
+TEST(InstalledIcon, ByNameOnTheIconPathByFileElsewhereNoneUninstalled)
+{
+    QTemporaryDir Root;
+    const QString Name = QStringLiteral("io.github.brambooly.Brambooly");
+    const QString Share = Root.filePath("usr/share");
+    const QString Svg = Share + "/icons/hicolor/scalable/apps/" + Name + ".svg";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Svg).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(Root.filePath("usr/games")));
+    ASSERT_TRUE(QDir().mkpath(Root.filePath("build/mainwindow")));
+    QFile Icon(Svg);
+    ASSERT_TRUE(Icon.open(QIODevice::WriteOnly));
+    Icon.close();
+    const QString Installed = Root.filePath("usr/games/Brambooly");
+    EXPECT_EQ(InstalledIcon(Installed, Name, {QStringLiteral("/nowhere"), Share + "/"}), Name);
+    EXPECT_EQ(InstalledIcon(Installed, Name, {QStringLiteral("/nowhere")}), QFileInfo(Svg).canonicalFilePath());
+    EXPECT_EQ(InstalledIcon(Root.filePath("build/mainwindow/Brambooly"), Name, {Share}), QString());
+    EXPECT_EQ(InstalledIcon(Installed, QStringLiteral("another.App"), {Share}), QString());
+    EXPECT_EQ(InstalledIcon(Installed, QString(), {Share}), QString());
+}
 
 TEST_F(Shortcut, StartsTheTargetWithItsArgumentInItsFolder)
 {

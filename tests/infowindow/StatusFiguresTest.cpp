@@ -4,6 +4,8 @@
 
 #include "infowindow/StatusFigures.h"
 
+#include <sys/mman.h>
+
 namespace {
 
 const QByteArray Meminfo = "MemTotal:       16318412 kB\n"
@@ -99,9 +101,49 @@ TEST(AddressSpaceFromMaps, TopOfUserMappingsRoundedUp)
     EXPECT_EQ(AddressSpaceFromMaps("not a map\n"), 0u);
 }
 
-TEST(ReadStatusFigures, DescribesThisMachineAndProcess)
+TEST(AddressSpaceTotal, MeasuredAgainOnlyWhenTheMappedSizeChanges)
 {
-    const TStatusFigures F = ReadStatusFigures();
+    TAddressSpaceTotal Total;
+    int Measurements = 0;
+    std::uint64_t Top = std::uint64_t(1) << 47;
+    const auto Measure = [&] {
+        ++Measurements;
+        return Top;
+    };
+    EXPECT_EQ(Total.For(4096, Measure), Top);
+    EXPECT_EQ(Measurements, 1);
+    // A mapping that moves the top changes the mapped size too; until then
+    // the measurement stands.
+    Top = std::uint64_t(1) << 56;
+    EXPECT_EQ(Total.For(4096, Measure), std::uint64_t(1) << 47);
+    EXPECT_EQ(Measurements, 1);
+    EXPECT_EQ(Total.For(8192, Measure), Top);
+    EXPECT_EQ(Total.For(8192, Measure), Top);
+    EXPECT_EQ(Measurements, 2);
+    // A size seen before is still a change from the last measurement.
+    EXPECT_EQ(Total.For(4096, Measure), Top);
+    EXPECT_EQ(Measurements, 3);
+}
+
+TEST(StatusReader, LaterRefreshesShowWhatAFreshReadingShows)
+{
+    TStatusReader Reader;
+    const TStatusFigures First = Reader();
+    // A new mapping changes the mapped size that the total is kept for.
+    const std::size_t Length = 64 << 20;
+    void* const Mapping = mmap(nullptr, Length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(Mapping, MAP_FAILED);
+    const TStatusFigures Later = Reader();
+    const TStatusFigures Fresh = TStatusReader()();
+    munmap(Mapping, Length);
+    EXPECT_EQ(Later.TotalVirtual, Fresh.TotalVirtual);
+    EXPECT_EQ(Later.AvailVirtual, Fresh.AvailVirtual);
+    EXPECT_LT(Later.AvailVirtual + Length / 2, First.AvailVirtual);
+}
+
+TEST(StatusReader, DescribesThisMachineAndProcess)
+{
+    const TStatusFigures F = TStatusReader()();
     EXPECT_GT(F.TotalPhys, 0u);
     EXPECT_LE(F.AvailPhys, F.TotalPhys);
     EXPECT_GT(F.TotalPageFile, 0u);

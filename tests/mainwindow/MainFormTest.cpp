@@ -180,7 +180,7 @@ TEST_F(MainFormTest, StartsOnTheGameOverScreenOverEverything)
     EXPECT_EQ(Ui().LblLevel2->text(), "1");
     EXPECT_EQ(Ui().LblNext2->text(), "5");
     EXPECT_TRUE(Form->Game().Suspended());
-    EXPECT_EQ(Ui().LstvRank->topLevelItemCount(), 0);
+    EXPECT_EQ(Ui().LstvRank->model()->rowCount(), 0);
 }
 
 TEST_F(MainFormTest, PlayShowsTheTitleAndTheBoardIgnoresClicksUntilStart)
@@ -396,12 +396,13 @@ TEST_F(MainFormTest, TimeUpEntersTheScoreMarkedNewOnTheGameOverScreen)
     PlayUntouched(1234);
     ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible(); }));
     EXPECT_TRUE(Form->Game().Suspended());
-    ASSERT_EQ(Ui().LstvRank->topLevelItemCount(), 1);
-    const QTreeWidgetItem* Row = Ui().LstvRank->topLevelItem(0);
-    EXPECT_EQ(Row->text(0), "  1");
-    EXPECT_EQ(Row->text(1), "000001234");
-    EXPECT_EQ(Row->text(2), "01");
-    const QImage Mark = Row->icon(0).pixmap(QSize(25, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QAbstractItemModel* Rows = Ui().LstvRank->model();
+    ASSERT_EQ(Rows->rowCount(), 1);
+    EXPECT_EQ(Rows->index(0, 0).data().toString(), "  1");
+    EXPECT_EQ(Rows->index(0, 1).data().toString(), "000001234");
+    EXPECT_EQ(Rows->index(0, 2).data().toString(), "01");
+    const QIcon Icon = Rows->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+    const QImage Mark = Icon.pixmap(QSize(25, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(Mark, TGameImages().ImglStatus.Image(0).convertToFormat(QImage::Format_ARGB32));
     // The finished game's score is on disk at once, not only at exit.
     ASSERT_TRUE(PumpUntil([&] { return QFile(RankPath()).size() > 0; }));

@@ -363,7 +363,9 @@ TEST_F(MainLayoutTest, TheCreditLineEndsBeforeTheVersionButton)
 TEST_F(MainLayoutTest, TheRankingListShowsRankTenWholeAndGridLinesToItsBottom)
 {
     auto* List = static_cast<TListView*>(Find("LstvRank"));
-    TRanking Ranking;
+    // The list reads its ranking whenever it paints, as long as the window
+    // that the later tests render lives.
+    static TRanking Ranking;
     for (int Minute = 0; Minute < 10; ++Minute)
         Ranking.AddScore(1000 - Minute, 1, QDateTime(QDate(2024, 1, 5), QTime(9, Minute)), QLocale::c());
     QPixmap Mark(List->iconSize());

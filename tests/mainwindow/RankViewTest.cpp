@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <QPixmap>
-#include <QTreeWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
 
 #include "mainwindow/RankView.h"
 #include "mainwindow/Ranking.h"
+#include "platform/widgets/TListView.h"
 
 namespace {
 
@@ -27,7 +30,6 @@ protected:
 
     void SetUp() override
     {
-        List.setColumnCount(4);
         for (const QColor& Colour : {QColor(Qt::red), QColor(Qt::gray), QColor(Qt::blue)}) {
             QPixmap Mark(25, 16);
             Mark.fill(Colour);
@@ -40,10 +42,12 @@ protected:
         Ranking.AddScore(Score, Level, QDateTime(QDate(2024, 1, 5), QTime(9, Minute, 7)), QLocale::c());
     }
 
-    QString Text(int Row, int Column) const { return List.topLevelItem(Row)->text(Column); }
-    qint64 IconKey(int Row) const { return List.topLevelItem(Row)->icon(0).cacheKey(); }
+    QVariant Cell(int Row, int Column, int Role) const { return List.model()->index(Row, Column).data(Role); }
+    QString Text(int Row, int Column) const { return Cell(Row, Column, Qt::DisplayRole).toString(); }
+    qint64 IconKey(int Row) const { return Cell(Row, 0, Qt::DecorationRole).value<QIcon>().cacheKey(); }
+    int Rows() const { return List.model()->rowCount(); }
 
-    QTreeWidget List;
+    QTreeView List;
     QList<QIcon> StatusIcons;
     TRanking Ranking;
 };
@@ -54,7 +58,7 @@ TEST_F(RankView, RowsShowRankScoreLevelAndDate)
         Enter(100000 + I, 5, I);
     Enter(1234, 3, 20);
     FillRankList(List, Ranking, StatusIcons);
-    ASSERT_EQ(List.topLevelItemCount(), 10);
+    ASSERT_EQ(Rows(), 10);
     EXPECT_EQ(Text(0, 0), QStringLiteral("  1"));
     EXPECT_EQ(Text(0, 1), QStringLiteral("000100008"));
     EXPECT_EQ(Text(0, 2), QStringLiteral("05"));
@@ -91,16 +95,41 @@ TEST_F(RankView, RefillReplacesTheRows)
     FillRankList(List, Ranking, StatusIcons);
     Ranking.TrimRanking(1);
     FillRankList(List, Ranking, StatusIcons);
-    EXPECT_EQ(List.topLevelItemCount(), 1);
+    EXPECT_EQ(Rows(), 1);
 }
 
-TEST_F(RankView, CellsTakeTheAlignmentOfTheirHeader)
+TEST_F(RankView, NumbersAlignRightRankAndDateLeft)
 {
-    List.headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     Enter(300, 1, 0);
     FillRankList(List, Ranking, StatusIcons);
-    EXPECT_EQ(List.topLevelItem(0)->data(1, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
-    EXPECT_FALSE(List.topLevelItem(0)->data(0, Qt::TextAlignmentRole).isValid());
+    const int Left = int(Qt::AlignLeft | Qt::AlignVCenter), Right = int(Qt::AlignRight | Qt::AlignVCenter);
+    const int Expected[] = {Left, Right, Right, Left};
+    for (int Column = 0; Column < 4; ++Column)
+        EXPECT_EQ(Cell(0, Column, Qt::TextAlignmentRole).toInt(), Expected[Column]) << Column;
+    EXPECT_FALSE(Cell(0, 1, Qt::DecorationRole).isValid());
+}
+
+// A full ranking file holds tens of thousands of entries: the list keeps
+// them all, and a refill keeps the layout's column widths.
+TEST_F(RankView, ThousandsOfEntriesAllListedAndRefillsKeepTheWidths)
+{
+    TListView Wide;
+    Wide.setProperty("columnWidths", QStringLiteral("49,80,30,133"));
+    TRanking Long;
+    QTemporaryDir Folder;
+    QFile File(Folder.filePath(QStringLiteral("Long.dat")));
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    for (int I = 0; I < 20000; ++I)
+        File.write(QByteArray::number(100 + I) + ",1,2024/01/05/09:00:07\r\n");
+    File.close();
+    ASSERT_TRUE(Long.Load(File.fileName()).isEmpty());
+    FillRankList(Wide, Long, StatusIcons);
+    EXPECT_EQ(Wide.model()->rowCount(), 20000);
+    FillRankList(Wide, Long, StatusIcons);
+    EXPECT_EQ(Wide.model()->rowCount(), 20000);
+    EXPECT_EQ(Wide.columnWidth(0), 49);
+    EXPECT_EQ(Wide.columnWidth(3), 133);
+    EXPECT_EQ(Wide.model()->index(19999, 0).data().toString(), QStringLiteral(" 20000"));
 }
 
 } // namespace
