@@ -2,7 +2,6 @@
 // Run: build/bench/brambooly_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-
 #include "engine/VertialField.h"
 #include "platform/Clock.h"
 #include "platform/TThread.h"
@@ -121,8 +120,14 @@ void BM_WholeLevel(benchmark::State& State, TLevelPlay Play)
     State.counters["repaints"] =
         benchmark::Counter(static_cast<double>(H.Repaints - RepaintsBefore), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK_CAPTURE(BM_WholeLevel, IdleUntilTimeUp, TLevelPlay::IdleUntilTimeUp)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WholeLevel, IdleEveryFrame, TLevelPlay::IdleEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WholeLevel, HintsUntilCleared, TLevelPlay::HintsUntilCleared)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeLevel, IdleUntilTimeUp, TLevelPlay::IdleUntilTimeUp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeLevel, IdleEveryFrame, TLevelPlay::IdleEveryFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeLevel, HintsUntilCleared, TLevelPlay::HintsUntilCleared)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

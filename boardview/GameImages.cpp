@@ -12,8 +12,7 @@ void InitGameImages()
 
 namespace {
 
-const char* const AnimalNames[KindCount] = {"monkey", "panda",     "giraffe", "hippo",
-                                            "elephant", "crocodile", "lion"};
+const char* const AnimalNames[KindCount] = {"monkey", "panda", "giraffe", "hippo", "elephant", "crocodile", "lion"};
 
 // A compiled-in picture that is missing or of the wrong size is a build
 // defect; stop with its name rather than show a broken board.
@@ -24,8 +23,7 @@ QImage LoadPicture(const QString& FileName, int Width, int Height)
     if (Picture.isNull())
         qFatal("picture %s is missing", qPrintable(Path));
     if (Picture.width() != Width || Picture.height() != Height)
-        qFatal("picture %s is %dx%d, not %dx%d", qPrintable(Path), Picture.width(), Picture.height(),
-               Width, Height);
+        qFatal("picture %s is %dx%d, not %dx%d", qPrintable(Path), Picture.width(), Picture.height(), Width, Height);
     return Picture;
 }
 
@@ -80,7 +78,8 @@ TGameImages::TGameImages()
     MainIcon = LoadMainIcon();
 }
 
-const QImage& TGameImages::AnimalPicture(int Kind) const {
+const QImage& TGameImages::AnimalPicture(int Kind) const
+{
     return AnimalPictures.at(static_cast<std::size_t>(Kind - 1));
 }
 

@@ -36,8 +36,8 @@ inline TRect UnionRect(const TRect& A, const TRect& B)
         return B;
     if (IsEmptyRect(B))
         return A;
-    return {A.Left < B.Left ? A.Left : B.Left, A.Top < B.Top ? A.Top : B.Top,
-            A.Right > B.Right ? A.Right : B.Right, A.Bottom > B.Bottom ? A.Bottom : B.Bottom};
+    return {A.Left < B.Left ? A.Left : B.Left, A.Top < B.Top ? A.Top : B.Top, A.Right > B.Right ? A.Right : B.Right,
+            A.Bottom > B.Bottom ? A.Bottom : B.Bottom};
 }
 
 // The same pixels as Qt's rectangle, which holds a width and a height.

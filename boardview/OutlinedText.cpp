@@ -34,6 +34,5 @@ void DrawOutlinedText(QPainter& DC, const TRect& Board, const QString& Text)
 
 void DrawCenteredText(QPainter& DC, const TRect& R, const QString& Text)
 {
-    DC.drawText(ToQRect(R), Qt::AlignCenter | Qt::TextSingleLine,
-                Text);
+    DC.drawText(ToQRect(R), Qt::AlignCenter | Qt::TextSingleLine, Text);
 }

@@ -47,20 +47,11 @@ QString EscapeDesktopString(const QString& Value)
     QString Escaped;
     for (QChar Character : Value) {
         switch (Character.unicode()) {
-        case u'\\':
-            Escaped += QStringLiteral("\\\\");
-            break;
-        case u'\n':
-            Escaped += QStringLiteral("\\n");
-            break;
-        case u'\t':
-            Escaped += QStringLiteral("\\t");
-            break;
-        case u'\r':
-            Escaped += QStringLiteral("\\r");
-            break;
-        default:
-            Escaped += Character;
+        case u'\\': Escaped += QStringLiteral("\\\\"); break;
+        case u'\n': Escaped += QStringLiteral("\\n"); break;
+        case u'\t': Escaped += QStringLiteral("\\t"); break;
+        case u'\r': Escaped += QStringLiteral("\\r"); break;
+        default: Escaped += Character;
         }
     }
     if (Escaped.startsWith(u' '))

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <limits>
 #include <cstdint>
+#include <limits>
 
 namespace {
 

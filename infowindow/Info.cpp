@@ -92,7 +92,8 @@ QString WithoutFirstMicrosoft(QString Text)
 QString MailLink(const QString& Address, const QString& FileName)
 {
     const QString Subject = QStringLiteral("from [%1] user").arg(FileName);
-    return QStringLiteral("mailto:") + Address + QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(Subject));
+    return QStringLiteral("mailto:") + Address + QStringLiteral("?subject=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(Subject));
 }
 
 std::int64_t Widened(std::uint64_t Count)
@@ -113,7 +114,8 @@ QList<QWindow*> ProgramWindows(const QWidget* Form)
     QList<QWindow*> Windows;
     for (QWidget* Widget : QApplication::topLevelWidgets()) {
         const Qt::WindowType Type = Widget->windowType();
-        if (Widget != Form && Widget->isVisible() && Widget->windowHandle() && (Type == Qt::Window || Type == Qt::Dialog))
+        if (Widget != Form && Widget->isVisible() && Widget->windowHandle() &&
+            (Type == Qt::Window || Type == Qt::Dialog))
             Windows.append(Widget->windowHandle());
     }
     return Windows;
@@ -251,7 +253,10 @@ void TInfoForm::FormCreate()
     CenterOnWorkArea(this);
 }
 
-void TInfoForm::FormShow() { TaskbarHider = std::make_unique<TTaskbarButtonHider>(ProgramWindows(this) << windowHandle()); }
+void TInfoForm::FormShow()
+{
+    TaskbarHider = std::make_unique<TTaskbarButtonHider>(ProgramWindows(this) << windowHandle());
+}
 
 void TInfoForm::FormPaint()
 {
@@ -276,14 +281,15 @@ void TInfoForm::UpdateStatus()
     Ui->LblPageFile->SetCaption(Line("Free Paging File:%1; Total:%2", F.AvailPageFile, F.TotalPageFile));
     Ui->LblVirtual->SetCaption(Line("Free Virtual Memory:%1; Total:%2", F.AvailVirtual, F.TotalVirtual));
     Ui->LblWorkingSetSize->SetCaption(Line("Memory Usage:%1; Peak:%2", F.WorkingSetSize, F.PeakWorkingSetSize));
-    Ui->LblPageFaultCount->SetCaption(QStringLiteral("Page Fault:") + FormatByteSize(suNumber, Widened(F.PageFaultCount)));
+    Ui->LblPageFaultCount->SetCaption(QStringLiteral("Page Fault:") +
+                                      FormatByteSize(suNumber, Widened(F.PageFaultCount)));
     Ui->LblPagefileUsage->SetCaption(Line("Pagefile Usage:%1; Peak:%2", F.PagefileUsage, F.PeakPagefileUsage));
     Ui->LblPagedPoolUsage->SetCaption(Line("Paged Pool Usage:%1; Peak:%2", F.PagedPoolUsage, F.PeakPagedPoolUsage));
     Ui->LblNonPagedPoolUsage->SetCaption(
         Line("NonPaged Pool Usage:%1; Peak:%2", F.NonPagedPoolUsage, F.PeakNonPagedPoolUsage));
-    Ui->LblProcessTime->SetCaption(QStringLiteral("Kernel:%1; User:%2; Process:%3")
-                                       .arg(FormatSeconds(F.KernelSeconds), FormatSeconds(F.UserSeconds),
-                                            FormatSeconds(F.ProcessSeconds)));
+    Ui->LblProcessTime->SetCaption(
+        QStringLiteral("Kernel:%1; User:%2; Process:%3")
+            .arg(FormatSeconds(F.KernelSeconds), FormatSeconds(F.UserSeconds), FormatSeconds(F.ProcessSeconds)));
 }
 
 void TInfoForm::LblExeNameClick(QObject*)
@@ -373,8 +379,7 @@ bool TInfoForm::event(QEvent* Event)
 bool TInfoForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     switch (Event->type()) {
-    case QEvent::ToolTip:
-        return true;
+    case QEvent::ToolTip: return true;
     case QEvent::KeyPress:
         // The window sees the keys before the action that has the focus.
         if (!ActionKey(static_cast<QKeyEvent*>(Event)->key()))
@@ -395,8 +400,7 @@ bool TInfoForm::eventFilter(QObject* Watched, QEvent* Event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QDialog::eventFilter(Watched, Event);
 }
@@ -450,8 +454,8 @@ void TInfoForm::FitToContents()
 
 void SetInfoCaption(QWidget* Form)
 {
-    Form->setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + QStringLiteral("Ver.") + VersionValue("FileVersion") +
-                         u' ' + Form->objectName());
+    Form->setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + QStringLiteral("Ver.") +
+                         VersionValue("FileVersion") + u' ' + Form->objectName());
 }
 
 void CenterOnWorkArea(QWidget* Form)

@@ -35,7 +35,10 @@ QString WithoutTrailingSlash(const QString& Path) { return Path.isEmpty() ? Path
     throw std::runtime_error(QStringLiteral("\"%1\": ").arg(QDir::toNativeSeparators(Path)).toStdString() + Message);
 }
 
-[[noreturn]] void ThrowWriteError(const QFileDevice& File) { ThrowPathError(File.fileName(), File.errorString().toStdString()); }
+[[noreturn]] void ThrowWriteError(const QFileDevice& File)
+{
+    ThrowPathError(File.fileName(), File.errorString().toStdString());
+}
 
 // Readable means runnable too: a desktop entry is trusted only when executable.
 QFileDevice::Permissions Executable(QFileDevice::Permissions Permissions)
@@ -70,9 +73,9 @@ bool ShowFileProperties(const QUrl& File)
     QDBusConnection Bus = QDBusConnection::sessionBus();
     if (!Bus.isConnected())
         return false;
-    QDBusMessage Request =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
+    QDBusMessage Request = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
     // The file's address, and no start-up notification id.
     Request << QStringList{File.toString(QUrl::FullyEncoded)} << QString();
     // Sent without waiting: the bus starts a file manager if one is
@@ -91,8 +94,7 @@ QString GetSpecialFolderPath(int Folder)
     case SpecialFolderSendTo:
         return WithoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                     QStringLiteral("/applications"));
-    default:
-        return {};
+    default: return {};
     }
 }
 

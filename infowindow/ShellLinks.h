@@ -48,7 +48,8 @@ QString LinkNameOf(const QString& ProgramPath);
 // folder, showing IconFile when one is given, and marked executable. Throws
 // std::runtime_error naming the path that failed and the system's message
 // (UTF-8) when the folder or the file cannot be written.
-void CreateShortcut(const QString& Target, const QString& Folder, const QString& LinkName, const QString& IconFile = {});
+void CreateShortcut(const QString& Target, const QString& Folder, const QString& LinkName,
+                    const QString& IconFile = {});
 
 // The icon an installed program's shortcut shows: the icon its install put
 // into the icon theme beside it (<prefix>/share/icons/hicolor, the program

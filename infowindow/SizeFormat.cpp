@@ -13,14 +13,10 @@ struct TUnitFormat {
 TUnitFormat FormatOf(TSizeUnit Unit)
 {
     switch (Unit) {
-    case suNumber:
-        return {1.0, 0, ""};
-    case suBytes:
-        return {1.0, 0, " B"};
-    case suKilobytes:
-        return {1024.0, 0, " KB"};
-    default:
-        return {1024.0 * 1024.0, 2, " MB"};
+    case suNumber: return {1.0, 0, ""};
+    case suBytes: return {1.0, 0, " B"};
+    case suKilobytes: return {1024.0, 0, " KB"};
+    default: return {1024.0 * 1024.0, 2, " MB"};
     }
 }
 

@@ -93,8 +93,8 @@ private:
         States.removeAll(SkipTaskbar);
         if (Skip)
             States.append(SkipTaskbar);
-        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Id, State, XCB_ATOM_ATOM, 32, std::uint32_t(States.size()),
-                            States.constData());
+        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Id, State, XCB_ATOM_ATOM, 32,
+                            std::uint32_t(States.size()), States.constData());
     }
 
     xcb_connection_t* Connection;

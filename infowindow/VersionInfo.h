@@ -13,8 +13,8 @@ inline constexpr char VersionSectionName[] = BRAMBOOLY_VERSION_SECTION;
 
 // The standard key names, in their customary order.
 inline constexpr std::array<std::string_view, 12> VersionInfoKeys = {
-    "Comments",     "CompanyName", "FileDescription", "FileVersion",    "InternalName", "LegalCopyright",
-    "LegalTrademarks", "OriginalFilename", "PrivateBuild", "ProductName", "ProductVersion", "SpecialBuild"};
+    "Comments",        "CompanyName",      "FileDescription", "FileVersion", "InternalName",   "LegalCopyright",
+    "LegalTrademarks", "OriginalFilename", "PrivateBuild",    "ProductName", "ProductVersion", "SpecialBuild"};
 
 // Sets Value to Key's string in FileName's version strings, with blanks and
 // control characters at both ends removed. Leaves Value as it was when the

@@ -35,7 +35,8 @@ QString Windows95FamilyName(const TOSVersionRecord& V)
                (Revision == u'C' || Revision == u'B' ? QStringLiteral("OSR2 ") : QString());
     }
     if (IsVersion(V, 4, 10))
-        return QStringLiteral("Microsoft Windows 98 ") + (SecondCharacter(V.CSDVersion) == u'A' ? QStringLiteral("SE ") : QString());
+        return QStringLiteral("Microsoft Windows 98 ") +
+               (SecondCharacter(V.CSDVersion) == u'A' ? QStringLiteral("SE ") : QString());
     if (IsVersion(V, 4, 90))
         return QStringLiteral("Microsoft Windows Millennium Edition");
     return QStringLiteral("Unknown");
@@ -116,7 +117,8 @@ QString ServicePackAndBuild(const TOSVersionRecord& V, const TRegistryReader& Re
 
 } // namespace
 
-void GetDetailedOSVersion(QString& Text, const std::optional<TOSVersionRecord>& Version, const TRegistryReader& Registry)
+void GetDetailedOSVersion(QString& Text, const std::optional<TOSVersionRecord>& Version,
+                          const TRegistryReader& Registry)
 {
     Text = QStringLiteral("Unknown");
     if (!Version)
@@ -155,13 +157,9 @@ void GetSimpleOSVersion(QString& Text, const TOSVersionRecord& Version)
 QString GetPlatformName(std::uint32_t PlatformId)
 {
     switch (PlatformId) {
-    case PlatformWin32s:
-        return QStringLiteral("Windows 3.1");
-    case PlatformWindows95:
-        return QStringLiteral("Windows 95");
-    case PlatformNT:
-        return QStringLiteral("Windows NT");
-    default:
-        return {};
+    case PlatformWin32s: return QStringLiteral("Windows 3.1");
+    case PlatformWindows95: return QStringLiteral("Windows 95");
+    case PlatformNT: return QStringLiteral("Windows NT");
+    default: return {};
     }
 }

@@ -30,7 +30,8 @@ struct TOSVersionRecord {
 // Version is the answer of the extended query, or of the basic one when the
 // extended query failed, or nothing when both failed (Text then reads
 // "Unknown").
-void GetDetailedOSVersion(QString& Text, const std::optional<TOSVersionRecord>& Version, const TRegistryReader& Registry);
+void GetDetailedOSVersion(QString& Text, const std::optional<TOSVersionRecord>& Version,
+                          const TRegistryReader& Registry);
 // Version is the basic query's record, all zero when the query failed.
 void GetSimpleOSVersion(QString& Text, const TOSVersionRecord& Version);
 QString GetPlatformName(std::uint32_t PlatformId);

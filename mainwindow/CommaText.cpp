@@ -71,7 +71,8 @@ QList<QByteArray> SplitCommaText(QByteArrayView Line)
 
 QByteArray QuoteCommaField(QByteArrayView Field)
 {
-    const bool ReadsBackPlain = std::none_of(Field.begin(), Field.end(), [](char C) { return EndsPlainField(C) || C == Quote; });
+    const bool ReadsBackPlain =
+        std::none_of(Field.begin(), Field.end(), [](char C) { return EndsPlainField(C) || C == Quote; });
     if (ReadsBackPlain)
         return Field.toByteArray();
     QByteArray Quoted;

@@ -72,7 +72,8 @@ void TMainForm::ShowPictures()
     Ui->Image2->SetPicture(Images.Strip);
     // The game-over panel's row of animals, and the lions standing in for
     // the two letters O of the title.
-    TImage* const Row[KindCount] = {Ui->Image9, Ui->Image5, Ui->Image10, Ui->Image8, Ui->Image7, Ui->Image11, Ui->Image6};
+    TImage* const Row[KindCount] = {Ui->Image9, Ui->Image5,  Ui->Image10, Ui->Image8,
+                                    Ui->Image7, Ui->Image11, Ui->Image6};
     for (int Kind = 1; Kind <= KindCount; ++Kind)
         Row[Kind - 1]->SetPicture(Images.AnimalPicture(Kind));
     Ui->Image3->SetPicture(Images.AnimalPicture(7));
@@ -92,7 +93,8 @@ void TMainForm::PlaceTitleLetters()
     const QString Caption = Title->text();
     const qsizetype GapStart = Caption.indexOf(QLatin1Char(' '));
     const qsizetype GapEnd = Caption.lastIndexOf(QLatin1Char(' ')) + 1;
-    const int InkBefore = Left + Metrics.horizontalAdvance(Caption.left(GapStart)) - Metrics.rightBearing(Caption[GapStart - 1]);
+    const int InkBefore =
+        Left + Metrics.horizontalAdvance(Caption.left(GapStart)) - Metrics.rightBearing(Caption[GapStart - 1]);
     const int InkAfter = Left + Metrics.horizontalAdvance(Caption.left(GapEnd)) + Metrics.leftBearing(Caption[GapEnd]);
     const int Room = InkAfter - InkBefore - Ui->Image3->width() - Ui->Image4->width();
     const int Space = Room / 3;
@@ -111,7 +113,8 @@ void TMainForm::FormCreate()
     // pixel art is enlarged by whole factors as it is drawn.
     SetUpBoardGrid(Grid, Images.ListIcon.Width());
     const QSize Board(Grid.Width(), Grid.Height());
-    const QSize Screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().expandedTo(Board) : Board;
+    const QSize Screen =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().expandedTo(Board) : Board;
     const qreal Ratio = devicePixelRatioF();
     BackBuffer = QImage(Screen * Ratio, QImage::Format_RGB32);
     BackBuffer.setDevicePixelRatio(Ratio);

@@ -83,7 +83,8 @@ std::int32_t ReadNumber(QByteArrayView Field)
     const std::uint64_t Limit = Negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
     if (!Magnitude || *Magnitude > Limit)
         return 0;
-    return static_cast<std::int32_t>(Negative ? -static_cast<std::int64_t>(*Magnitude) : static_cast<std::int64_t>(*Magnitude));
+    return static_cast<std::int32_t>(Negative ? -static_cast<std::int64_t>(*Magnitude)
+                                              : static_cast<std::int64_t>(*Magnitude));
 }
 
 std::optional<TRankRecord> ReadEntry(QByteArrayView Line)
@@ -153,8 +154,9 @@ TRankPlace ChooseRankPlace(const QString& ExecutablePath, const QString& DataFol
     if (!BesideExecutable.isEmpty() && !IsInstalled(QFileInfo(ExecutablePath).absolutePath()))
         return {BesideExecutable, {}};
     if (DataFolder.isEmpty())
-        return {{}, QStringLiteral("There is no folder to keep the ranking file in: neither XDG_DATA_HOME nor HOME "
-                                   "is set to an absolute path.")};
+        return {{},
+                QStringLiteral("There is no folder to keep the ranking file in: neither XDG_DATA_HOME nor HOME "
+                               "is set to an absolute path.")};
     const QString FileName = BesideExecutable.isEmpty() ? QString::fromLatin1(ProgramName) + QStringLiteral(".dat")
                                                         : QFileInfo(BesideExecutable).fileName();
     return {QDir(DataFolder).filePath(FileName), MakeFolders(DataFolder)};

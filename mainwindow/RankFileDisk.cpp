@@ -103,7 +103,8 @@ TPathKind KindAt(const QByteArray& Path, const QString& FileName, QString& Error
     const int StatError = errno;
     if (StatError == ENOENT && lstat(Path.constData(), &Status) != 0)
         return TPathKind::Absent;
-    Error = StatError == ENOENT ? NotARankFile(FileName, QStringLiteral("a link that leads nowhere")) : CannotRead(FileName, StatError);
+    Error = StatError == ENOENT ? NotARankFile(FileName, QStringLiteral("a link that leads nowhere"))
+                                : CannotRead(FileName, StatError);
     return TPathKind::Other;
 }
 
@@ -252,7 +253,8 @@ QByteArray LockFileOf(const QByteArray& Target) { return FolderOf(Target) + '.' 
 // other user has, so no one else can keep the player from saving.
 TFd OpenLockFile(const QByteArray& Target)
 {
-    TFd Lock(open(LockFileOf(Target).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    TFd Lock(
+        open(LockFileOf(Target).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
     struct stat Status;
     if (Lock.Valid() && (fstat(Lock.Get(), &Status) != 0 || !S_ISREG(Status.st_mode) || Status.st_uid != geteuid()))
         return TFd();
@@ -261,7 +263,7 @@ TFd OpenLockFile(const QByteArray& Target)
 
 bool TryWriteLock(int Fd)
 {
-    struct flock Range{};
+    struct flock Range {};
     Range.l_type = F_WRLCK;
     Range.l_whence = SEEK_SET;
     // Locks of the open file, not of the process: two saves in one process

@@ -250,15 +250,9 @@ std::uint32_t TThread::SynchronizeThenWaitForWake(TThreadMethod Method, void* Co
     return End;
 }
 
-void TThread::Synchronize(TThreadMethod Method, void* Context)
-{
-    RunSynchronized(Method, Context, false);
-}
+void TThread::Synchronize(TThreadMethod Method, void* Context) { RunSynchronized(Method, Context, false); }
 
-void TThread::SynchronizeThenSuspend(TThreadMethod Method, void* Context)
-{
-    RunSynchronized(Method, Context, true);
-}
+void TThread::SynchronizeThenSuspend(TThreadMethod Method, void* Context) { RunSynchronized(Method, Context, true); }
 
 void TThread::RunSynchronized(TThreadMethod Method, void* Context, bool SuspendAfter)
 {

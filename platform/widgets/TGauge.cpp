@@ -137,10 +137,7 @@ void TGauge::resizeEvent(QResizeEvent* Event)
     QWidget::resizeEvent(Event);
 }
 
-void TGauge::DrawFrame(QPainter& Painter) const
-{
-    FillFrameEdges(Painter, rect(), FrameWidth, Qt::black, Qt::black);
-}
+void TGauge::DrawFrame(QPainter& Painter) const { FillFrameEdges(Painter, rect(), FrameWidth, Qt::black, Qt::black); }
 
 void TGauge::DrawText(QPainter& Painter, const TText& Shown, const QRect& Part, const QImage& Image) const
 {

@@ -267,8 +267,8 @@ TEST_F(BoardPainterTest, BannerIsDrawnOverTheCellsAsIfDrawnDirectly)
 {
     const char* const Kinds[BoardSize] = {"12345671", "23456712", "34567123", "45671234",
                                           "56712345", "67123456", "71234567", "12345671"};
-    for (const auto& [Phase, Chain] : {std::pair{gpCheckChain, 1}, std::pair{gpNoMove, 2},
-                                       std::pair{gpCheckChain, 1}}) {
+    for (const auto& [Phase, Chain] :
+         {std::pair{gpCheckChain, 1}, std::pair{gpNoMove, 2}, std::pair{gpCheckChain, 1}}) {
         SCOPED_TRACE(testing::Message() << "phase " << int(Phase) << " chain " << Chain);
         TGameState State = StateOf(Kinds);
         State.Phase = Phase;
@@ -322,8 +322,8 @@ TEST(BoardInput, ReleasePointGivesTheCellRowFirst)
         TCell Expected;
     };
     const TCase Cases[] = {
-        {40, 10, {0, 1}},    {10, 40, {1, 0}},   {282, 282, {7, 7}}, {0, 0, {0, 0}},
-        {300, 50, NoCell},   {-3, 50, NoCell},   {50, -3, NoCell},   {50, 283, NoCell},
+        {40, 10, {0, 1}},  {10, 40, {1, 0}}, {282, 282, {7, 7}}, {0, 0, {0, 0}},
+        {300, 50, NoCell}, {-3, 50, NoCell}, {50, -3, NoCell},   {50, 283, NoCell},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(testing::Message() << "(" << Case.X << ", " << Case.Y << ")");
@@ -353,7 +353,10 @@ TEST_F(BoardPainterTest, RecomposesOnlyWhenTheBoardOrTheBufferChanged)
     } Changes[] = {
         {"a cell", [](TGameState& S) { S.Cells[0][0] = 1; }},
         {"a mark", [](TGameState& S) { S.Marks[0][0] = cmMatched; }},
-        {"the selection", [](TGameState& S) { S.Selected = {0, 0}; }},
+        {"the selection",
+         [](TGameState& S) {
+             S.Selected = {0, 0};
+         }},
         {"the banner", [](TGameState& S) { S.Chain = 1; }},
     };
     for (const auto& Change : Changes) {
@@ -393,9 +396,14 @@ TEST_F(BoardPainterTest, ChangedAreaHoldsEveryPixelThatChanged)
         {"a swap", [](TGameState&) {}, [](TGameState& S) { std::swap(S.Cells[2][3], S.Cells[2][4]); },
          Cells({{2, 3}, {2, 4}})},
         {"a run marked", [](TGameState&) {},
-         [](TGameState& S) { S.Marks[5][1] = S.Marks[6][1] = S.Marks[7][1] = cmMatched; },
-         Cells({{5, 1}, {7, 1}})},
-        {"the selection moved", [](TGameState& S) { S.Selected = {0, 0}; }, [](TGameState& S) { S.Selected = {0, 1}; },
+         [](TGameState& S) { S.Marks[5][1] = S.Marks[6][1] = S.Marks[7][1] = cmMatched; }, Cells({{5, 1}, {7, 1}})},
+        {"the selection moved",
+         [](TGameState& S) {
+             S.Selected = {0, 0};
+         },
+         [](TGameState& S) {
+             S.Selected = {0, 1};
+         },
          Cells({{0, 0}, {0, 1}})},
         {"a cell under an unchanged banner", [](TGameState& S) { S.Chain = 2; },
          [](TGameState& S) { S.Cells[3][3] = EmptyKind; }, Cells({{3, 3}})},

@@ -27,7 +27,7 @@ void DrawChecks(QPainter& DC, const QRect& Area)
         for (int X = Area.left(); X <= Area.right(); X += Check)
             DC.fillRect(QRect(X, Y, Check, Check).intersected(Area),
                         ((X - Area.left()) / Check + (Y - Area.top()) / Check) % 2 ? QColor(200, 200, 200)
-                                                                                  : QColor(235, 235, 235));
+                                                                                   : QColor(235, 235, 235));
 }
 
 // Draws one picture enlarged with its label at (X, Y); returns the x after it.

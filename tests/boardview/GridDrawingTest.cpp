@@ -40,16 +40,11 @@ protected:
     {
         switch (Metric) {
         case PdmWidth:
-        case PdmHeight:
-            return 400;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(devicePixelRatioFScale());
-        case PdmDepth:
-            return 32;
-        default:
-            return 96;
+        case PdmHeight: return 400;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        case PdmDepth: return 32;
+        default: return 96;
         }
     }
 };
@@ -100,8 +95,8 @@ TEST(GridDrawing, LinesCoverExactlyTheirBands)
 {
     const TLineCase Cases[] = {{32, 3, 0, 0}, {32, 3, 5, 7}, {24, 2, 0, 0}, {10, 4, 3, 1}, {10, 1, 0, 0}};
     for (const TLineCase& C : Cases) {
-        SCOPED_TRACE(testing::Message() << "cell " << C.CellSize << " line " << C.LineWidth << " at ("
-                                        << C.X << ", " << C.Y << ")");
+        SCOPED_TRACE(testing::Message() << "cell " << C.CellSize << " line " << C.LineWidth << " at (" << C.X << ", "
+                                        << C.Y << ")");
         const TSquareGrid G = MakeGrid(C.CellSize, C.LineWidth);
         QImage Image(320, 320, QImage::Format_RGB32);
         Image.fill(Qt::black);

@@ -110,16 +110,12 @@ TEST(SquareGrid, PointToCellGivesColumnInXAndRowInY)
         TPoint Expected;
     };
     const TCase Cases[] = {
-        {{0, 0}, {0, 0}},     // on the first line band
-        {{34, 34}, {0, 0}},   // last pixel of the first cell
-        {{35, 0}, {1, 0}},    // the band in front of column 1 belongs to it
-        {{36, 71}, {1, 2}},
-        {{280, 10}, {7, 0}},  // the closing band belongs to the last column
-        {{282, 282}, {7, 7}}, // last pixel of the grid
-        {{283, 10}, {-1, -1}},
-        {{-1, 10}, {-1, -1}},
-        {{10, -1}, {-1, -1}},
-        {{10, 283}, {-1, -1}},
+        {{0, 0}, {0, 0}},                           // on the first line band
+        {{34, 34}, {0, 0}},                         // last pixel of the first cell
+        {{35, 0}, {1, 0}},                          // the band in front of column 1 belongs to it
+        {{36, 71}, {1, 2}},    {{280, 10}, {7, 0}}, // the closing band belongs to the last column
+        {{282, 282}, {7, 7}},                       // last pixel of the grid
+        {{283, 10}, {-1, -1}}, {{-1, 10}, {-1, -1}}, {{10, -1}, {-1, -1}}, {{10, 283}, {-1, -1}},
     };
     const TSquareGrid G = BoardGrid();
     for (const TCase& Case : Cases) {

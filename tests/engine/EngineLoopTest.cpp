@@ -21,9 +21,8 @@
 
 void PrintTo(TGamePhase Phase, std::ostream* Out)
 {
-    static const char* const Names[] = {"gpIdle",       "gpSwap",      "gpCheckSwap", "gpSwapBack",
-                                        "gpRemove",     "gpFall",      "gpFalling",   "gpCheckChain",
-                                        "gpCheckMoves", "gpNoMove",    "gpRebuild"};
+    static const char* const Names[] = {"gpIdle",    "gpSwap",       "gpCheckSwap",  "gpSwapBack", "gpRemove", "gpFall",
+                                        "gpFalling", "gpCheckChain", "gpCheckMoves", "gpNoMove",   "gpRebuild"};
     *Out << (Phase <= gpRebuild ? Names[Phase] : "gp?");
 }
 
@@ -164,8 +163,8 @@ TEST_F(EngineLoop, HorizontalRunIsMarkedRemovedCreditedAndRefilled)
     Engine.Resume();
     ASSERT_TRUE(ServeFrames(9));
     const auto& F = H.Frames;
-    EXPECT_EQ(PhasesFrom(1, 8), (std::vector<TGamePhase>{gpSwap, gpCheckSwap, gpRemove, gpFall, gpFalling,
-                                                         gpCheckChain, gpCheckMoves, gpIdle}));
+    EXPECT_EQ(PhasesFrom(1, 8), (std::vector<TGamePhase>{gpSwap, gpCheckSwap, gpRemove, gpFall, gpFalling, gpCheckChain,
+                                                         gpCheckMoves, gpIdle}));
     // The run, marked for the 240 ms of gpRemove.
     EXPECT_EQ(CountMarks(F[3].Marks, cmMatched), 3);
     for (int Col = 1; Col <= 3; ++Col)
@@ -178,7 +177,8 @@ TEST_F(EngineLoop, HorizontalRunIsMarkedRemovedCreditedAndRefilled)
     EXPECT_EQ(F[4].Score, 350);
     // One fall step refills the top row with the seed's animals, the next changes nothing.
     TBoardKinds Expected;
-    ParseBoard({"31122461", "24613572", "35724613", "46135724", "57246135", "61357246", "72461357", "13572461"}, Expected);
+    ParseBoard({"31122461", "24613572", "35724613", "46135724", "57246135", "61357246", "72461357", "13572461"},
+               Expected);
     EXPECT_TRUE(F[5].Cells == Expected) << BoardToText(F[5].Cells);
     EXPECT_EQ(CountMarks(F[5].Marks, cmNormal), 64);
     EXPECT_TRUE(F[8].Cells == Expected);
@@ -234,7 +234,8 @@ TEST_F(EngineLoop, CascadeCreditsEachStepWithItsChainMultiplier)
     EXPECT_EQ(F[8].Collected[5], 3);
     EXPECT_EQ(F[14].Chain, 0) << "the chain counter ends with its cascade";
     TBoardKinds Expected;
-    ParseBoard({"13165461", "64577572", "35143613", "46435724", "57246135", "61357246", "72461357", "13572461"}, Expected);
+    ParseBoard({"13165461", "64577572", "35143613", "46435724", "57246135", "61357246", "72461357", "13572461"},
+               Expected);
     EXPECT_TRUE(F[14].Cells == Expected) << BoardToText(F[14].Cells);
     ExpectClockCharges(15, {0, 0, 0, 0, 900, 0, 0, 0, 1800});
 }
@@ -250,8 +251,9 @@ TEST_F(EngineLoop, QuotaMetInTheMiddleOfACascadeClearsTheLevelOnlyAtItsEnd)
     ASSERT_TRUE(H.ServeUntilFrame(Flagged));
     const auto& F = H.Frames;
     ASSERT_GT(F.size(), 12U);
-    EXPECT_EQ(PhasesFrom(1, 11), (std::vector<TGamePhase>{gpSwap, gpCheckSwap, gpRemove, gpFall, gpFalling, gpCheckChain,
-                                                          gpRemove, gpFall, gpFalling, gpFalling, gpFalling}));
+    EXPECT_EQ(PhasesFrom(1, 11),
+              (std::vector<TGamePhase>{gpSwap, gpCheckSwap, gpRemove, gpFall, gpFalling, gpCheckChain, gpRemove, gpFall,
+                                       gpFalling, gpFalling, gpFalling}));
     EXPECT_EQ(F[7].Chain, 1) << "the chain still runs after the quota was met";
     EXPECT_EQ(F[11].Level, 1);
     EXPECT_EQ(F[11].Collected[5], 8);
@@ -266,8 +268,8 @@ TEST_F(EngineLoop, BoardLeftWithoutAMoveIsSweptAndRebuiltWithoutCredit)
     Engine.Resume();
     ASSERT_TRUE(ServeFrames(11));
     const auto& F = H.Frames;
-    EXPECT_EQ(PhasesFrom(1, 10), (std::vector<TGamePhase>{gpSwap, gpCheckSwap, gpRemove, gpFall, gpFalling, gpCheckChain,
-                                                          gpCheckMoves, gpNoMove, gpRebuild, gpIdle}));
+    EXPECT_EQ(PhasesFrom(1, 10), (std::vector<TGamePhase>{gpSwap, gpCheckSwap, gpRemove, gpFall, gpFalling,
+                                                          gpCheckChain, gpCheckMoves, gpNoMove, gpRebuild, gpIdle}));
     EXPECT_EQ(CountMoves(F[7].Cells), 0) << BoardToText(F[7].Cells);
     EXPECT_EQ(CountMarks(F[8].Marks, cmSwept), 64) << "shown swept for 300 ms";
     EXPECT_EQ(CountEmpty(F[9].Cells), 64) << "shown empty for 150 ms";
@@ -294,7 +296,8 @@ TEST_F(EngineLoop, ClearedLevelRaisesItsFlagForExactlyOneRepaintThenSuspends)
     EXPECT_TRUE(Engine.Suspended()) << "suspended as soon as the final repaint is over";
     const auto& F = H.Frames;
     ASSERT_GT(F.size(), 18U);
-    EXPECT_EQ(PhasesFrom(1, 6), (std::vector<TGamePhase>{gpSwap, gpCheckSwap, gpRemove, gpFall, gpFalling, gpCheckChain}));
+    EXPECT_EQ(PhasesFrom(1, 6),
+              (std::vector<TGamePhase>{gpSwap, gpCheckSwap, gpRemove, gpFall, gpFalling, gpCheckChain}));
 
     // F[7] on is the sequence, already showing the next level's figures.
     const std::size_t First = 7;

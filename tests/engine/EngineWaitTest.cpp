@@ -37,7 +37,7 @@ TEST(IdleDeadline, IsTheFirstChargeThatChangesTheFrameOrRunsTheTimeOut)
     const std::int32_t Limits[] = {-5, 0, 1, 2, 3, 7, 99, 100, 101, 199, 250, 999, 1001, 60000, 61234};
     for (const std::int32_t Limit : Limits) {
         const std::int32_t Highest = (Limit > 0 ? 2 * Limit : 0) + 5; // above the limit too
-        std::uint32_t Expected = 1; // from 0 the next charge runs the time out
+        std::uint32_t Expected = 1;                                   // from 0 the next charge runs the time out
         for (std::int32_t Left = 0; Left <= Highest; ++Left) {
             if (Left > 0)
                 Expected = LooksAlike(IdleState(Limit, Left - 1), IdleState(Limit, Left)) ? Expected + 1 : 1;
@@ -102,16 +102,36 @@ void LayLastMilliseconds(TGameThread& Engine)
 
 const TGameScript Scripts[] = {
     {"a swap with a run after a long idle, clicks during the removal, idle until the time is up",
-     LayOneMoveBoard, 107, {{2500, {0, 0}}, {2503, {0, 1}}, {2600, {5, 5}}, {2601, {5, 6}}}, 0, false},
-    {"selections and a swap without a run amid long waits, closed in the middle of a wait", LayOneMoveBoard, 107,
-     {{1234, {4, 4}}, {4321, {4, 4}}, {7000, {4, 4}}, {7001, {4, 5}}}, 15555, false},
-    {"clicks on the ticks the gauge steps and right after", LayOneMoveBoard, 107,
-     {{1, {2, 2}}, {601, {2, 2}}, {1201, {3, 3}}, {1202, {3, 3}}}, 3000, false},
-    {"a level cleared after a long idle, then idle in the next level, closed in a wait", LayLevelOneMoveFromClear,
-     107, {{3000, {0, 0}}, {3001, {0, 1}}}, 20000, true},
+     LayOneMoveBoard,
+     107,
+     {{2500, {0, 0}}, {2503, {0, 1}}, {2600, {5, 5}}, {2601, {5, 6}}},
+     0,
+     false},
+    {"selections and a swap without a run amid long waits, closed in the middle of a wait",
+     LayOneMoveBoard,
+     107,
+     {{1234, {4, 4}}, {4321, {4, 4}}, {7000, {4, 4}}, {7001, {4, 5}}},
+     15555,
+     false},
+    {"clicks on the ticks the gauge steps and right after",
+     LayOneMoveBoard,
+     107,
+     {{1, {2, 2}}, {601, {2, 2}}, {1201, {3, 3}}, {1202, {3, 3}}},
+     3000,
+     false},
+    {"a level cleared after a long idle, then idle in the next level, closed in a wait",
+     LayLevelOneMoveFromClear,
+     107,
+     {{3000, {0, 0}}, {3001, {0, 1}}},
+     20000,
+     true},
     {"more time than the limit, idle until the time is up", LayClockAboveTheLimit, 107, {}, 0, false},
-    {"the last milliseconds, with a click on the tick the time runs out", LayLastMilliseconds, 107,
-     {{651, {1, 1}}}, 0, false},
+    {"the last milliseconds, with a click on the tick the time runs out",
+     LayLastMilliseconds,
+     107,
+     {{651, {1, 1}}},
+     0,
+     false},
 };
 
 struct TPlayed {

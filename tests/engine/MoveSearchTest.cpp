@@ -47,7 +47,8 @@ TEST(HintDirections, KeepTheirCodesAndNames)
         THintDir Dir;
         int Code;
         const char* Name;
-    } Directions[] = {{hdNone, 0, "-"}, {hdLeft, 1, "LEFT"}, {hdDown, 2, "DOWN"}, {hdRight, 3, "RIGHT"}, {hdUp, 4, "UP"}};
+    } Directions[] = {
+        {hdNone, 0, "-"}, {hdLeft, 1, "LEFT"}, {hdDown, 2, "DOWN"}, {hdRight, 3, "RIGHT"}, {hdUp, 4, "UP"}};
     for (const auto& D : Directions) {
         EXPECT_EQ(int(D.Dir), D.Code);
         EXPECT_STREQ(DirNames[D.Dir], D.Name);
@@ -115,8 +116,7 @@ TEST_F(MoveSearch, UnturnedScanComesBeforeAnyTurn)
 {
     // Two moves: (6, 3) up, met only after one turn, and (7, 4) right in the
     // bottom row, met by the unturned scan.
-    LayBoard(Engine, {"13572461", "24643572", "35724613", "46115724",
-                      "57216135", "61357246", "72411357", "13571411"});
+    LayBoard(Engine, {"13572461", "24643572", "35724613", "46115724", "57216135", "61357246", "72411357", "13571411"});
     ASSERT_EQ(CountMoves(Engine.Cells), 2);
     TCell Cell;
     THintDir Dir;
@@ -134,7 +134,8 @@ TEST(MoveSearchRotation, QuarterTurnClockwiseAndFourTurnsAreTheStart)
     RotateBoard(Board);
     for (int R = 0; R < BoardSize; ++R)
         for (int C = 0; C < BoardSize; ++C)
-            ASSERT_EQ(Board[C][7 - R], R * 8 + C) << "(" << R << ", " << C << ") must move to (" << C << ", " << 7 - R << ")";
+            ASSERT_EQ(Board[C][7 - R], R * 8 + C)
+                << "(" << R << ", " << C << ") must move to (" << C << ", " << 7 - R << ")";
     EXPECT_EQ(Board[0][7], 0) << "the top-left corner goes to the top-right";
     for (int Turn = 0; Turn < 3; ++Turn)
         RotateBoard(Board);
@@ -171,7 +172,8 @@ TEST_F(MoveSearch, AgreesWithTryingEverySwap)
         const TCell Target = HintTarget(Cell, Dir);
         ASSERT_TRUE(OnTheBoard(Cell) && OnTheBoard(Target)) << BoardToText(Engine.Cells);
         ASSERT_TRUE(SwapMakesRun(Engine.Cells, Cell, Target))
-            << "reported (" << Cell.Row << ", " << Cell.Col << ") " << DirNames[Dir] << " on\n" << BoardToText(Engine.Cells);
+            << "reported (" << Cell.Row << ", " << Cell.Col << ") " << DirNames[Dir] << " on\n"
+            << BoardToText(Engine.Cells);
     }
     // Both answers must have been tested often for the agreement to mean anything.
     EXPECT_GT(WithMove, 3000);
@@ -199,7 +201,8 @@ TEST_F(MoveSearch, ReportedMoveAlwaysCompletesARunOfTheMovedKind)
         TBoardKinds Swapped = Engine.Cells;
         std::swap(Swapped[Cell.Row][Cell.Col], Swapped[Target.Row][Target.Col]);
         ASSERT_TRUE(RunThrough(Swapped, Target))
-            << "reported (" << Cell.Row << ", " << Cell.Col << ") " << DirNames[Dir] << " on\n" << BoardToText(Engine.Cells);
+            << "reported (" << Cell.Row << ", " << Cell.Col << ") " << DirNames[Dir] << " on\n"
+            << BoardToText(Engine.Cells);
     }
     EXPECT_GT(Reported, 2000);
 }

@@ -21,7 +21,8 @@ TEST(Mt19937Unseeded, FirstUseSeedsWithTheDefaultSeed)
     std::vector<std::uint32_t> ReferenceStart;
     for (int i = 0; i < 5; ++i)
         ReferenceStart.push_back(static_cast<std::uint32_t>(Reference()));
-    EXPECT_EQ(ReferenceStart, (std::vector<std::uint32_t>{3499211612U, 581869302U, 3890346734U, 3586334585U, 545404204U}));
+    EXPECT_EQ(ReferenceStart,
+              (std::vector<std::uint32_t>{3499211612U, 581869302U, 3890346734U, 3586334585U, 545404204U}));
     for (int i = 5; i < 1500; ++i)
         ASSERT_EQ(genrand_int32(), Reference()) << "output " << i;
 }

@@ -80,7 +80,9 @@ TEST_F(NewBoard, SettledFirstDrawsAreKeptAsDrawnRowByRow)
             break;
     }
     EXPECT_EQ(BuildAt(Seed), Seed) << "a board with a move is kept: one tick read";
-    EXPECT_TRUE(Engine.Cells == Draws) << "seed " << Seed << ": expected\n" << BoardToText(Draws) << "got\n" << BoardToText(Engine.Cells);
+    EXPECT_TRUE(Engine.Cells == Draws) << "seed " << Seed << ": expected\n"
+                                       << BoardToText(Draws) << "got\n"
+                                       << BoardToText(Engine.Cells);
 }
 
 TEST_F(NewBoard, BoardWithoutAMoveIsBuiltAgainFromTheNextTick)

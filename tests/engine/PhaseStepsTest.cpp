@@ -2,7 +2,6 @@
 // and which phase it goes to. The loop around them is tested in EngineLoopTest.
 #include <gtest/gtest.h>
 
-
 #include "engine/VertialField.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/Boards.h"

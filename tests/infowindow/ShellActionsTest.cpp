@@ -58,7 +58,10 @@ protected:
     }
 
     TLabel* Label(const char* Name) const { return Form->findChild<TLabel*>(Name); }
-    void Click(const char* Name) const { QTest::mouseClick(Label(Name), Qt::LeftButton, {}, Label(Name)->rect().center()); }
+    void Click(const char* Name) const
+    {
+        QTest::mouseClick(Label(Name), Qt::LeftButton, {}, Label(Name)->rect().center());
+    }
 
     static QString Folder(const QString& Below) { return TestHome() + u'/' + Below; }
     static QString Desktop() { return Folder("Desktop"); }
@@ -106,7 +109,8 @@ TEST_F(ShellActions, LinkLabelsOpenTheirAddresses)
     EXPECT_EQ(Opened[1], QUrl(Setting(InfoSettings::SearchAddress)));
     EXPECT_EQ(Opened[2].scheme().toStdString(), "mailto");
     EXPECT_EQ(Opened[2].path(), Setting(InfoSettings::MailAddress));
-    EXPECT_EQ(QUrlQuery(Opened[2]).queryItemValue("subject", QUrl::FullyDecoded).toStdString(), "from [Brambooly] user");
+    EXPECT_EQ(QUrlQuery(Opened[2]).queryItemValue("subject", QUrl::FullyDecoded).toStdString(),
+              "from [Brambooly] user");
     EXPECT_EQ(Opened[3], QUrl::fromLocalFile(QFileInfo(ExecutablePath()).absolutePath() + "/"));
     EXPECT_TRUE(Form->isVisible());
 }
@@ -182,7 +186,8 @@ TEST_F(ShellActions, ShortcutThatCannotBeWrittenShowsTheErrorBox)
     Click("LblLaunchOnDesktop");
     EXPECT_EQ(Title, ApplicationTitle());
     // The message names the file that could not be written.
-    EXPECT_EQ(Text, QStringLiteral("\"%1/Brambooly.desktop\": %2").arg(Desktop(), QString::fromUtf8(std::strerror(ENOTDIR))));
+    EXPECT_EQ(Text,
+              QStringLiteral("\"%1/Brambooly.desktop\": %2").arg(Desktop(), QString::fromUtf8(std::strerror(ENOTDIR))));
     EXPECT_EQ(Icon, QMessageBox::Critical);
     EXPECT_TRUE(Form->isVisible());
     // No shortcut, so no icon for one either.
@@ -236,7 +241,8 @@ TEST_F(ShellActions, ExeNameAsksTheFileManagerForProperties)
     }
     TFakeFileManager FileManager;
     ASSERT_TRUE(Bus.registerService("org.freedesktop.FileManager1"));
-    ASSERT_TRUE(Bus.registerObject("/org/freedesktop/FileManager1", &FileManager, QDBusConnection::ExportScriptableSlots));
+    ASSERT_TRUE(
+        Bus.registerObject("/org/freedesktop/FileManager1", &FileManager, QDBusConnection::ExportScriptableSlots));
     Click("LblExeName");
     const bool Arrived = QTest::qWaitFor([&] { return !FileManager.Shown.isEmpty(); }, 5000);
     Bus.unregisterObject("/org/freedesktop/FileManager1");

@@ -22,7 +22,10 @@ namespace {
 
 class Shortcut : public testing::Test {
 protected:
-    QString LinkFile(const QString& Name = QStringLiteral("Brambooly")) const { return Folder.filePath(Name + ".desktop"); }
+    QString LinkFile(const QString& Name = QStringLiteral("Brambooly")) const
+    {
+        return Folder.filePath(Name + ".desktop");
+    }
 
     std::map<QString, QString> Written(const QString& Name = QStringLiteral("Brambooly")) const
     {
@@ -63,12 +66,9 @@ TEST_F(Shortcut, StartsTheTargetWithItsArgumentInItsFolder)
 {
     CreateShortcut("/opt/games/Brambooly", Folder.path(), "Brambooly", "/home/u/icons/brambooly.png");
     const std::map<QString, QString> Expected = {
-        {"Type", "Application"},
-        {"Version", "1.0"},
-        {"Name", "Brambooly"},
-        {"Exec", "/opt/games/Brambooly /starup"},
-        {"Path", "/opt/games"},
-        {"Icon", "/home/u/icons/brambooly.png"},
+        {"Type", "Application"}, {"Version", "1.0"},
+        {"Name", "Brambooly"},   {"Exec", "/opt/games/Brambooly /starup"},
+        {"Path", "/opt/games"},  {"Icon", "/home/u/icons/brambooly.png"},
         {"Terminal", "false"},
     };
     EXPECT_EQ(Written(), Expected);
@@ -79,7 +79,7 @@ TEST_F(Shortcut, IsMarkedExecutable)
     const mode_t Before = umask(022);
     CreateShortcut("/opt/games/Brambooly", Folder.path(), "Brambooly");
     umask(Before);
-    struct stat Info{};
+    struct stat Info {};
     ASSERT_EQ(stat(QFile::encodeName(LinkFile()).constData(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 07777, 0755u);
 }
@@ -192,7 +192,8 @@ TEST(ProgramPath, BytesThatAreNotTextStayBytes)
 {
     const QByteArray Latin1Folder = "/home/u/jeux \xE9t\xE9/Brambooly";
     EXPECT_TRUE(PathText(Latin1Folder).isEmpty());
-    EXPECT_EQ(PathText("/home/u/jeux \xC3\xA9t\xC3\xA9/Brambooly"), QStringLiteral("/home/u/jeux \u00E9t\u00E9/Brambooly"));
+    EXPECT_EQ(PathText("/home/u/jeux \xC3\xA9t\xC3\xA9/Brambooly"),
+              QStringLiteral("/home/u/jeux \u00E9t\u00E9/Brambooly"));
     EXPECT_EQ(FileNameOrProgramName(Latin1Folder), QStringLiteral("Brambooly"));
     EXPECT_EQ(FileNameOrProgramName("/games/my.game.exe"), QStringLiteral("my.game.exe"));
     EXPECT_EQ(FileNameOrProgramName("/games/\xFF.exe"), QStringLiteral("Brambooly"));

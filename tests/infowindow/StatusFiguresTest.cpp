@@ -49,16 +49,18 @@ TEST(FillPagingFile, CommitLimitOnlyWhereTheKernelEnforcesIt)
         std::uint64_t Swap, Committed, Total, Free;
     };
     const TCase Cases[] = {
-        {0, 0, 3 * GiB, 8 * GiB, 5 * GiB},   // heuristic: memory and swap
+        {0, 0, 3 * GiB, 8 * GiB, 5 * GiB},        // heuristic: memory and swap
         {1, 2 * GiB, 3 * GiB, 10 * GiB, 7 * GiB}, // always: memory and swap
-        {0, 0, 9 * GiB, 8 * GiB, 0},         // more committed than there is
-        {2, 0, 3 * GiB, 4 * GiB, 1 * GiB},   // strict: the enforced limit
+        {0, 0, 9 * GiB, 8 * GiB, 0},              // more committed than there is
+        {2, 0, 3 * GiB, 4 * GiB, 1 * GiB},        // strict: the enforced limit
         {2, 0, 5 * GiB, 4 * GiB, 0},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(testing::Message() << "mode " << Case.Mode << ", committed " << Case.Committed / GiB << " GiB");
-        const std::map<QByteArray, std::uint64_t> Table = {
-            {"MemTotal", 8 * GiB}, {"SwapTotal", Case.Swap}, {"CommitLimit", 4 * GiB + Case.Swap}, {"Committed_AS", Case.Committed}};
+        const std::map<QByteArray, std::uint64_t> Table = {{"MemTotal", 8 * GiB},
+                                                           {"SwapTotal", Case.Swap},
+                                                           {"CommitLimit", 4 * GiB + Case.Swap},
+                                                           {"Committed_AS", Case.Committed}};
         TStatusFigures Figures;
         FillPagingFile(Figures, Table, Case.Mode);
         EXPECT_EQ(Figures.TotalPageFile, Case.Total);

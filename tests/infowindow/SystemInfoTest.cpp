@@ -32,12 +32,14 @@ TEST(DescribeSystem, FallsBackToPlainerTexts)
 {
     const TKernelName Kernel{"Linux", "6.1.0-18-amd64", "x86_64"};
     const QString Debian = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
-    EXPECT_EQ(DescribeSystem(Debian, Kernel).toStdString(), "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64 x86_64");
+    EXPECT_EQ(DescribeSystem(Debian, Kernel).toStdString(),
+              "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64 x86_64");
     EXPECT_EQ(DescribeSystem(Debian, std::nullopt).toStdString(), "Debian GNU/Linux 12 (bookworm)");
     EXPECT_EQ(DescribeSystem(std::nullopt, Kernel).toStdString(), "Linux Version 6.1.0-18-amd64 (x86_64)");
     EXPECT_EQ(DescribeSystem(std::nullopt, std::nullopt).toStdString(), "Linux");
     // Placeholders inside the parts stay as they are.
-    EXPECT_EQ(DescribeSystem(QStringLiteral("%2 distro"), Kernel).toStdString(), "%2 distro, Linux 6.1.0-18-amd64 x86_64");
+    EXPECT_EQ(DescribeSystem(QStringLiteral("%2 distro"), Kernel).toStdString(),
+              "%2 distro, Linux 6.1.0-18-amd64 x86_64");
 }
 
 TEST(GetOSVersionText, NamesTheRunningKernel)

@@ -48,8 +48,8 @@ protected:
     bool WindowManagerRuns() const
     {
         const xcb_atom_t Check = Atom("_NET_SUPPORTING_WM_CHECK");
-        const auto Reply = Owned(
-            xcb_get_property_reply(Listener, xcb_get_property(Listener, 0, Root, Check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        const auto Reply = Owned(xcb_get_property_reply(
+            Listener, xcb_get_property(Listener, 0, Root, Check, XCB_ATOM_WINDOW, 0, 1), nullptr));
         return Reply && Reply->value_len == 1;
     }
 
@@ -58,8 +58,8 @@ protected:
     bool Managed(WId Window) const
     {
         const xcb_atom_t Clients = Atom("_NET_CLIENT_LIST");
-        const auto Reply = Owned(
-            xcb_get_property_reply(Listener, xcb_get_property(Listener, 0, Root, Clients, XCB_ATOM_WINDOW, 0, 1024), nullptr));
+        const auto Reply = Owned(xcb_get_property_reply(
+            Listener, xcb_get_property(Listener, 0, Root, Clients, XCB_ATOM_WINDOW, 0, 1024), nullptr));
         if (!Reply)
             return false;
         const auto* Windows = static_cast<const xcb_window_t*>(xcb_get_property_value(Reply.get()));
@@ -80,7 +80,8 @@ protected:
 
     xcb_atom_t Atom(const char* Name) const
     {
-        const auto Reply = Owned(xcb_intern_atom_reply(Listener, xcb_intern_atom(Listener, 0, std::strlen(Name), Name), nullptr));
+        const auto Reply =
+            Owned(xcb_intern_atom_reply(Listener, xcb_intern_atom(Listener, 0, std::strlen(Name), Name), nullptr));
         return Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 

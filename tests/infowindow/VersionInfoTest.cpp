@@ -44,7 +44,8 @@ TEST(GetVersionInfoValue, ReadsTheStringsAProgramLinks)
         // A heading, then four pages of a title and an address each.
         ASSERT_EQ(Comment.size(), 9);
         for (int Page = 0; Page < 4; ++Page)
-            EXPECT_TRUE(Comment[2 + 2 * Page].startsWith(QStringLiteral("https://"))) << Comment[2 + 2 * Page].toStdString();
+            EXPECT_TRUE(Comment[2 + 2 * Page].startsWith(QStringLiteral("https://")))
+                << Comment[2 + 2 * Page].toStdString();
         // Empty strings and absent keys leave the value as it was.
         EXPECT_EQ(Read("CompanyName", File).toStdString(), "untouched");
         EXPECT_EQ(Read("Comments", File).toStdString(), "untouched");
@@ -225,15 +226,18 @@ TEST_P(ElfFiles, DamagedFilesYieldNothing)
     const std::pair<const char*, QByteArray> Cases[] = {
         {"cut inside the section table", Good.left(Good.size() - 10)},
         {"cut inside the header", Good.left(20)},
-        {"no section table", Damaged([&](QByteArray& F) { Writer.Put(F, Writer.SectionTableOffsetAt(), 0, Writer.Address()); })},
+        {"no section table",
+         Damaged([&](QByteArray& F) { Writer.Put(F, Writer.SectionTableOffsetAt(), 0, Writer.Address()); })},
         {"section table beyond the end",
          Damaged([&](QByteArray& F) { Writer.Put(F, Writer.SectionTableOffsetAt(), ~0ull, Writer.Address()); })},
         {"name table index out of range", Damaged([&](QByteArray& F) { Writer.Put(F, Writer.NameIndexAt(), 9, 2); })},
         {"entries too small", Damaged([&](QByteArray& F) { Writer.Put(F, Writer.EntrySizeAt(), 8, 2); })},
-        {"contents beyond the end",
-         Damaged([&](QByteArray& F) { Writer.Put(F, VersionEntry + (GetParam().Is64 ? 24 : 16), 1u << 30, Writer.Address()); })},
-        {"size beyond the end",
-         Damaged([&](QByteArray& F) { Writer.Put(F, VersionEntry + (GetParam().Is64 ? 32 : 20), ~0u, Writer.Address()); })},
+        {"contents beyond the end", Damaged([&](QByteArray& F) {
+             Writer.Put(F, VersionEntry + (GetParam().Is64 ? 24 : 16), 1u << 30, Writer.Address());
+         })},
+        {"size beyond the end", Damaged([&](QByteArray& F) {
+             Writer.Put(F, VersionEntry + (GetParam().Is64 ? 32 : 20), ~0u, Writer.Address());
+         })},
         {"name outside the name table", Damaged([&](QByteArray& F) { Writer.Put(F, VersionEntry, 100000, 4); })},
         {"unknown class", Damaged([](QByteArray& F) { F[4] = 3; })},
         {"unknown byte order", Damaged([](QByteArray& F) { F[5] = 0; })},

@@ -14,10 +14,7 @@ void PrintTo(const TSplitCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class CommaTextSplit : public testing::TestWithParam<TSplitCase> {};
 
-TEST_P(CommaTextSplit, GivesTheFields)
-{
-    EXPECT_EQ(SplitCommaText(GetParam().Line), GetParam().Fields);
-}
+TEST_P(CommaTextSplit, GivesTheFields) { EXPECT_EQ(SplitCommaText(GetParam().Line), GetParam().Fields); }
 
 const TSplitCase SplitCases[] = {
     {"LeadingZerosStayText", "00100,2,x", {"00100", "2", "x"}},
@@ -40,7 +37,11 @@ const TSplitCase SplitCases[] = {
     {"NulEndsTheLine", QByteArray("a,b\0c,d", 7), {"a", "b"}},
     {"NulEndsAQuotedField", QByteArray("\"a\0b\",c", 7), {"a"}},
     {"BytesAbove127AreText", "\xE9t\xE9,\x80\xFF", {"\xE9t\xE9", "\x80\xFF"}},
-    {"ControlBytesSeparate", "a\x01" "b\x1F" "c", {"a", "b", "c"}},
+    {"ControlBytesSeparate",
+     "a\x01"
+     "b\x1F"
+     "c",
+     {"a", "b", "c"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, CommaTextSplit, testing::ValuesIn(SplitCases),

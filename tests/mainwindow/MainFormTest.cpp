@@ -31,14 +31,7 @@ namespace {
 // Nothing in a row or column of three and no move at all, except moving
 // the 4 at row 0, column 1 down into the two 4s of row 1.
 constexpr TBoardText OneMoveBoard = {
-    "14736251",
-    "36441473",
-    "51473625",
-    "73625147",
-    "25147362",
-    "47362514",
-    "62514736",
-    "14736251",
+    "14736251", "36441473", "51473625", "73625147", "25147362", "47362514", "62514736", "14736251",
 };
 
 constexpr QRgb DarkRed = qRgb(128, 0, 0);
@@ -139,7 +132,8 @@ protected:
     void Release(Qt::MouseButton Button, int X, int Y)
     {
         const QPointF At(X, Y);
-        QMouseEvent Event(QEvent::MouseButtonRelease, At, Ui().BoxGame->mapToGlobal(At), Button, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent Event(QEvent::MouseButtonRelease, At, Ui().BoxGame->mapToGlobal(At), Button, Qt::NoButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(Ui().BoxGame, &Event);
     }
 
@@ -210,8 +204,8 @@ TEST_F(MainFormTest, ReleasesOnTheBoardSelectTheCellUnderThePointer)
         TCell Expected;
     };
     const TCase Cases[] = {
-        {40, 10, {0, 1}}, {10, 40, {1, 0}}, {282, 282, {7, 7}}, {0, 0, {0, 0}},
-        {300, 50, NoCell}, {-3, 50, NoCell}, {50, -3, NoCell}, {50, 283, NoCell},
+        {40, 10, {0, 1}},  {10, 40, {1, 0}}, {282, 282, {7, 7}}, {0, 0, {0, 0}},
+        {300, 50, NoCell}, {-3, 50, NoCell}, {50, -3, NoCell},   {50, 283, NoCell},
     };
     Open();
     PlayWithBoard(OneMoveBoard);
@@ -310,7 +304,11 @@ TEST_F(MainFormTest, TheScreenShowsTheComposedBoardAfterEveryFrame)
         std::function<void()> Act;
     } Frames[] = {
         {"a selection", [&] { ClickCell(2, 2); }},
-        {"another selection", [&] { ClickCell(2, 2); ClickCell(0, 1); }},
+        {"another selection",
+         [&] {
+             ClickCell(2, 2);
+             ClickCell(0, 1);
+         }},
         {"the request taken up", [&] { ClickCell(1, 1); }},
         {"the swap", [] {}},
         {"the run marked", [] {}},
@@ -509,8 +507,7 @@ TEST_F(MainFormTest, ClosingOnEveryScreenEndsPromptlyAndWritesTheRanking)
     const TScreen Screens[] = {
         {"game over at start", [] {}},
         {"title of a new game", [this] { PlayWithBoard(OneMoveBoard); }},
-        {"title after a cleared level",
-         [this] { ClearTheFirstLevel(); }},
+        {"title after a cleared level", [this] { ClearTheFirstLevel(); }},
     };
     for (const TScreen& Screen : Screens) {
         SCOPED_TRACE(Screen.Name);

@@ -134,14 +134,17 @@ struct TColourCase {
 };
 
 const TColourCase PanelColours[] = {
-    {"Panel1", qRgb(128, 128, 0)}, {"Panel2", qRgb(128, 128, 0)}, {"Panel4", qRgb(128, 128, 0)},
-    {"Panel3", Yellow},            {"Panel5", qRgb(128, 128, 0)}, {"PnlTitle", White},
-    {"PnlGameOver", White},
+    {"Panel1", qRgb(128, 128, 0)}, {"Panel2", qRgb(128, 128, 0)}, {"Panel4", qRgb(128, 128, 0)}, {"Panel3", Yellow},
+    {"Panel5", qRgb(128, 128, 0)}, {"PnlTitle", White},           {"PnlGameOver", White},
 };
 
 class MainLayoutTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Form = new TMainForm; Form->show(); }
+    static void SetUpTestSuite()
+    {
+        Form = new TMainForm;
+        Form->show();
+    }
     static void TearDownTestSuite() { delete Form; }
 
     static QWidget* Find(const char* Name)
@@ -337,8 +340,10 @@ TEST_F(MainLayoutTest, TheFallbackFontsAreNamedWithTheirPackages)
     // Japanese face are missing, Arial and Tahoma have their stand-ins.
     const QString Text = Notes.join(u'\n');
     EXPECT_EQ(Notes.size(), 2) << Text.toStdString();
-    EXPECT_TRUE(Text.contains(QStringLiteral("\"Century Gothic\"")) && Text.contains(QStringLiteral("fonts-urw-base35")));
-    EXPECT_TRUE(Text.contains(QStringLiteral("\"IPAGothic\"")) && Text.contains(QStringLiteral("fonts-ipafont-gothic")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("\"Century Gothic\"")) &&
+                Text.contains(QStringLiteral("fonts-urw-base35")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("\"IPAGothic\"")) &&
+                Text.contains(QStringLiteral("fonts-ipafont-gothic")));
 }
 
 TEST(MissingFontNotes, OneLinePerFamilyMissingWithItsStandIn)
@@ -347,7 +352,8 @@ TEST(MissingFontNotes, OneLinePerFamilyMissingWithItsStandIn)
     ASSERT_EQ(None.size(), 4);
     EXPECT_TRUE(None[0].contains(QStringLiteral("\"Century Gothic\" (stand-in \"URW Gothic\")")));
     EXPECT_TRUE(None[1].contains(QStringLiteral("fonts-liberation2")));
-    EXPECT_TRUE(None[2].contains(QStringLiteral("\"Tahoma\"")) && None[2].contains(QStringLiteral("fonts-dejavu-core")));
+    EXPECT_TRUE(None[2].contains(QStringLiteral("\"Tahoma\"")) &&
+                None[2].contains(QStringLiteral("fonts-dejavu-core")));
     // The family itself, or its stand-in alone, is enough.
     EXPECT_TRUE(MissingFontNotes([](const QString& F) { return F != QStringLiteral("URW Gothic"); }).isEmpty());
     EXPECT_EQ(MissingFontNotes([](const QString& F) { return F == QStringLiteral("URW Gothic"); }).size(), 3);

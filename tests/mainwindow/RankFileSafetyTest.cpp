@@ -37,8 +37,8 @@ QByteArray TenLines()
 {
     QByteArray Text;
     for (int I = 0; I < 10; ++I)
-        Text += QByteArray::number(10000 - 500 * I) + ',' + QByteArray::number(I + 1) + ",2024/01/05/09:03:" +
-                QByteArray::number(10 + I) + "\r\n";
+        Text += QByteArray::number(10000 - 500 * I) + ',' + QByteArray::number(I + 1) +
+                ",2024/01/05/09:03:" + QByteArray::number(10 + I) + "\r\n";
     return Text;
 }
 
@@ -72,7 +72,8 @@ QString LockFileOf(const QString& RankFile) { return '.' + QFileInfo(RankFile).f
 
 // The save failed for the given reason and said so; the old file is whole,
 // and its folder holds nothing new beside it and the Others already there.
-void ExpectFailedSave(const QString& Error, int Reason, const QString& RankFile, const QByteArray& Old, QStringList Others)
+void ExpectFailedSave(const QString& Error, int Reason, const QString& RankFile, const QByteArray& Old,
+                      QStringList Others)
 {
     EXPECT_TRUE(Error.contains(QString::fromLocal8Bit(std::strerror(Reason)))) << Error.toStdString();
     EXPECT_TRUE(Error.contains(QFileInfo(RankFile).fileName())) << Error.toStdString();
@@ -162,12 +163,22 @@ void MakeSocket(const QString& Path)
 
 const TNonFileCase NonFiles[] = {
     {"Fifo", [](const QString& F, const QString&) { MakeFifo(F); }, S_IFIFO},
-    {"LinkToFifo", [](const QString& F, const QString& D) { MakeFifo(D + "/pipe"); MakeLink(D + "/pipe", F); }, S_IFLNK},
+    {"LinkToFifo",
+     [](const QString& F, const QString& D) {
+         MakeFifo(D + "/pipe");
+         MakeLink(D + "/pipe", F);
+     },
+     S_IFLNK},
     {"Socket", [](const QString& F, const QString&) { MakeSocket(F); }, S_IFSOCK},
     {"Folder", [](const QString& F, const QString&) { ASSERT_TRUE(QDir().mkpath(F)); }, S_IFDIR},
     {"LinkToDevZero", [](const QString& F, const QString&) { MakeLink(QStringLiteral("/dev/zero"), F); }, S_IFLNK},
     {"LinkToDevNull", [](const QString& F, const QString&) { MakeLink(QStringLiteral("/dev/null"), F); }, S_IFLNK},
-    {"DanglingLink", [](const QString& F, const QString& D) { ASSERT_TRUE(QDir().mkpath(D + "/elsewhere")); MakeLink(D + "/elsewhere/none", F); }, S_IFLNK},
+    {"DanglingLink",
+     [](const QString& F, const QString& D) {
+         ASSERT_TRUE(QDir().mkpath(D + "/elsewhere"));
+         MakeLink(D + "/elsewhere/none", F);
+     },
+     S_IFLNK},
 };
 
 class NotARankingFile : public testing::TestWithParam<TNonFileCase> {
@@ -425,9 +436,11 @@ TEST(RankFileBesideAReadOnlyProgram, IsReadOnceAndThenKeptInTheDataFolder)
 TEST(RankFileOfAnInstalledProgram, LivesInTheDataFolderUnderASystemPrefix)
 {
     QTemporaryDir Data;
-    for (const char* Program : {"/usr/games/Brambooly", "/usr/bin/Brambooly", "/opt/brambooly/Brambooly", "/usr/local/games/Brambooly"}) {
+    for (const char* Program :
+         {"/usr/games/Brambooly", "/usr/bin/Brambooly", "/opt/brambooly/Brambooly", "/usr/local/games/Brambooly"}) {
         SCOPED_TRACE(Program);
-        EXPECT_EQ(ChooseRankPlace(QString::fromLatin1(Program), Data.path()).FileName, Data.filePath(QStringLiteral("Brambooly.dat")));
+        EXPECT_EQ(ChooseRankPlace(QString::fromLatin1(Program), Data.path()).FileName,
+                  Data.filePath(QStringLiteral("Brambooly.dat")));
         EXPECT_EQ(RankFileToRead(QString::fromLatin1(Program), Data.filePath(QStringLiteral("Brambooly.dat"))),
                   Data.filePath(QStringLiteral("Brambooly.dat")));
     }
@@ -627,7 +640,7 @@ TEST(RankFileLock, NoOtherUserCanHoldIt)
                 const int Lock = open(LockFile.constData(), O_RDWR | O_CREAT, 0666);
                 if (Lock >= 0)
                     fchmod(Lock, 0666);
-                struct flock Range{};
+                struct flock Range {};
                 Range.l_type = F_WRLCK;
                 const bool FileLocked = Lock >= 0 && fcntl(Lock, F_OFD_SETLK, &Range) == 0;
                 return static_cast<char>('0' + (FolderLocked ? 1 : 0) + (FileLocked ? 2 : 0));
@@ -656,7 +669,7 @@ TEST(RankFileLock, ACopyThatKeepsItFailsTheSave)
     ASSERT_EQ(WriteRankFile(RankFile, ReadRankText(TenLines())), QString());
     const int Lock = open(QFile::encodeName(Folder.filePath(LockFileOf(RankFile))).constData(), O_RDWR);
     ASSERT_GE(Lock, 0);
-    struct flock Range{};
+    struct flock Range {};
     Range.l_type = F_WRLCK;
     ASSERT_EQ(fcntl(Lock, F_OFD_SETLK, &Range), 0);
     const QString Error = SaveWithANewScore(RankFile);
@@ -728,6 +741,8 @@ const TPlantedLinkCase PlantedLinks[] = {
     {"OthersLinkInAStickyFolderOnlyThePlayerWrites", 01755, false, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, LinkInASharedFolder, testing::ValuesIn(PlantedLinks),
-                         [](const testing::TestParamInfo<TPlantedLinkCase>& Info) { return std::string(Info.param.Name); });
+                         [](const testing::TestParamInfo<TPlantedLinkCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 } // namespace

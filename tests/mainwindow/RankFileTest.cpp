@@ -39,10 +39,7 @@ void PrintTo(const TReadCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class RankFileRead : public testing::TestWithParam<TReadCase> {};
 
-TEST_P(RankFileRead, GivesTheEntries)
-{
-    EXPECT_EQ(Entries(ReadRankText(GetParam().Content)), GetParam().Expected);
-}
+TEST_P(RankFileRead, GivesTheEntries) { EXPECT_EQ(Entries(ReadRankText(GetParam().Content)), GetParam().Expected); }
 
 const TReadCase ReadCases[] = {
     {"OurOwnLine", "12345,3,2024/01/05/09:03:07\r\n", {{12345, 3, "2024/01/05/09:03:07"}}},
@@ -59,9 +56,15 @@ const TReadCase ReadCases[] = {
     {"LfAloneEndsALine", "1,1,a\n2,2,b", {{1, 1, "a"}, {2, 2, "b"}}},
     {"CrAloneIsDropped", "1,1,a\rb\r\n", {{1, 1, "ab"}}},
     {"CrInsideANumber", "1\r2,3,d", {{12, 3, "d"}}},
-    {"CtrlZAtLineStartEndsTheFile", "1,1,a\r\n\x1A" "2,2,b\r\n", {{1, 1, "a"}}},
+    {"CtrlZAtLineStartEndsTheFile",
+     "1,1,a\r\n\x1A"
+     "2,2,b\r\n",
+     {{1, 1, "a"}}},
     {"CtrlZAloneIsAnEmptyFile", "\x1A", {}},
-    {"CtrlZInsideALineSeparates", "1,1,a\x1A" "b", {{1, 1, "a"}}},
+    {"CtrlZInsideALineSeparates",
+     "1,1,a\x1A"
+     "b",
+     {{1, 1, "a"}}},
     {"NulEndsItsLineOnly", QByteArray("1,1,ab\0cd\r\n2,2,e", 17), {{1, 1, "ab"}, {2, 2, "e"}}},
     {"NulBeforeTheDate", QByteArray("1,1\0,x\r\n", 8), {}},
     {"DollarHex", "$1F,$ff,d", {{31, 255, "d"}}},
@@ -218,7 +221,10 @@ bool CanCreateFileIn(const QString& Folder)
 class RankFileOnDisk : public testing::Test {
 protected:
     QString PathOf(const QString& Name) const { return Folder.filePath(Name); }
-    QStringList FolderEntries() const { return QDir(Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList FolderEntries() const
+    {
+        return QDir(Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     QTemporaryDir Folder;
     const QString RankFile = PathOf(QStringLiteral("Brambooly.dat"));
@@ -245,7 +251,8 @@ TEST_F(RankFileOnDisk, ReadOnlyExecutableFolderSendsTheFileToTheDataFolder)
     ASSERT_TRUE(QDir().mkpath(Installed));
     QFile::setPermissions(Installed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool Writable = CanCreateFileIn(Installed);
-    const QString Chosen = ChooseRankPlace(Installed + QStringLiteral("/Brambooly"), PathOf(QStringLiteral("data"))).FileName;
+    const QString Chosen =
+        ChooseRankPlace(Installed + QStringLiteral("/Brambooly"), PathOf(QStringLiteral("data"))).FileName;
     QFile::setPermissions(Installed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (Writable)
         GTEST_SKIP() << "this user can write into a read-only folder";
@@ -305,7 +312,9 @@ const TDataHomeCase DataHomeCases[] = {
     {"AbsoluteDataHomeWithoutHome", "/srv/data", nullptr, QStringLiteral("/srv/data")},
 };
 INSTANTIATE_TEST_SUITE_P(Environments, UserDataFolder, testing::ValuesIn(DataHomeCases),
-                         [](const testing::TestParamInfo<TDataHomeCase>& Info) { return std::string(Info.param.Name); });
+                         [](const testing::TestParamInfo<TDataHomeCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 // An installed program with no data folder keeps its scores in memory only,
 // writes nothing anywhere, and says so once there are scores to lose.
@@ -320,7 +329,8 @@ TEST_F(RankFileOnDisk, InstalledProgramWithoutADataFolderWritesNothing)
     EXPECT_EQ(Ranking.Save(Place.FileName), QString());
     Ranking.AddScore(500, 1, QDateTime(QDate(2024, 1, 5), QTime(9, 3, 7)), QLocale::c());
     const QString Error = Ranking.Save(Place.FileName);
-    EXPECT_TRUE(Error.contains(QStringLiteral("not saved")) && Error.contains(QStringLiteral("HOME"))) << Error.toStdString();
+    EXPECT_TRUE(Error.contains(QStringLiteral("not saved")) && Error.contains(QStringLiteral("HOME")))
+        << Error.toStdString();
     EXPECT_EQ(Ranking.Save(Place.FileName), QString());
     EXPECT_EQ(Ranking.Records().size(), 1u);
 }
@@ -332,7 +342,8 @@ TEST_F(RankFileOnDisk, DataFolderThatCannotBeMadeNamesTheCause)
     ASSERT_TRUE(QDir().mkpath(Locked));
     QFile::setPermissions(Locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool Writable = CanCreateFileIn(Locked);
-    const TRankPlace Place = ChooseRankPlace(QStringLiteral("/usr/games/Brambooly"), Locked + QStringLiteral("/share/Brambooly"));
+    const TRankPlace Place =
+        ChooseRankPlace(QStringLiteral("/usr/games/Brambooly"), Locked + QStringLiteral("/share/Brambooly"));
     QFile::setPermissions(Locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (Writable)
         GTEST_SKIP() << "this user can write into a read-only folder";

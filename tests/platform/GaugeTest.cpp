@@ -78,7 +78,9 @@ protected:
 
 TEST_F(GaugePixels, PaintsEveryDevicePixelWithTheFrameAllRound)
 {
-    ASSERT_EQ(Ratio(), qEnvironmentVariableIntValue("QT_SCALE_FACTOR") > 0 ? qEnvironmentVariableIntValue("QT_SCALE_FACTOR") : 1);
+    ASSERT_EQ(Ratio(), qEnvironmentVariableIntValue("QT_SCALE_FACTOR") > 0
+                           ? qEnvironmentVariableIntValue("QT_SCALE_FACTOR")
+                           : 1);
     for (const int Progress : {0, 1, 30000, 59999, 60000}) {
         const QImage Image = Painted(Progress);
         const int Width = Image.width();
@@ -87,7 +89,8 @@ TEST_F(GaugePixels, PaintsEveryDevicePixelWithTheFrameAllRound)
         for (int Y = 0; Y < Height; ++Y)
             for (int X = 0; X < Width; ++X) {
                 const std::string Pixel = Image.pixelColor(X, Y).name().toStdString();
-                ASSERT_NE(Pixel, Unpainted.name().toStdString()) << "progress " << Progress << ": device pixel " << X << "," << Y;
+                ASSERT_NE(Pixel, Unpainted.name().toStdString())
+                    << "progress " << Progress << ": device pixel " << X << "," << Y;
                 const bool OnFrame = X < Frame || Y < Frame || X >= Width - Frame || Y >= Height - Frame;
                 if (OnFrame) {
                     ASSERT_EQ(Pixel, "#000000") << "progress " << Progress << ": frame at " << X << "," << Y;

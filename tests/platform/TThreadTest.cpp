@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -274,7 +274,9 @@ TEST(Termination, TerminateWhileSuspendedTakesEffectOnlyAfterResume)
 TEST(Destruction, NeverStartedThreadRunsExecuteOnceAndSeesTermination)
 {
     TRecord Record;
-    { TTurnThread Thread(Record); }
+    {
+        TTurnThread Thread(Record);
+    }
     Record.Read([](TRecord& R) {
         EXPECT_TRUE(R.ExecuteStarted);
         EXPECT_TRUE(R.TerminatedAtStart);
@@ -340,7 +342,8 @@ TEST(SynchronizeThenSuspend, ResumeIssuedInsideTheCallIsNotLost)
     Thread.Resume();
     ASSERT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.SecondCalls >= 1; }));
     EXPECT_FALSE(Thread.Suspended());
-    EXPECT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.FirstCalls >= 2; })) << "the resume inside the call was lost";
+    EXPECT_TRUE(ServeUntil(Record, [](TRecord& R) { return R.FirstCalls >= 2; }))
+        << "the resume inside the call was lost";
 }
 
 TEST(SynchronizeThenSuspend, SuspendFromOutsideMeanwhileNeedsOnlyOneResume)
@@ -463,7 +466,7 @@ class TWaitingCallThread final : public TThread {
 public:
     explicit TWaitingCallThread(TRecord& Record) : TThread(true), Record(Record) {}
     ~TWaitingCallThread() override { TerminateAndWait(); }
-    std::uint32_t End = 0;    // read after the thread ended
+    std::uint32_t End = 0; // read after the thread ended
     bool RanByEnd = false; // the call had run when the wait returned
 
 protected:
@@ -581,7 +584,8 @@ TEST(Creation, AThreadCreatedRunningStartsOnlyOnceItIsBuilt)
         TRunningThread Thread(Record);
         EXPECT_FALSE(Thread.Suspended());
         ASSERT_TRUE(Record.WaitFor([](TRecord& R) { return R.ExecuteStarted; }));
-        EXPECT_FALSE(Record.Read([](TRecord& R) { return R.TerminatedAtStart; })) << "Execute ran on a half-built object";
+        EXPECT_FALSE(Record.Read([](TRecord& R) { return R.TerminatedAtStart; }))
+            << "Execute ran on a half-built object";
     }
 }
 

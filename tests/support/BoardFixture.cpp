@@ -1,7 +1,7 @@
 #include "tests/support/BoardFixture.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 

@@ -15,23 +15,12 @@ std::optional<QString> UnescapeString(const QString& Value)
         if (++I == Value.size())
             return std::nullopt;
         switch (Value[I].unicode()) {
-        case u's':
-            Text += u' ';
-            break;
-        case u'n':
-            Text += u'\n';
-            break;
-        case u't':
-            Text += u'\t';
-            break;
-        case u'r':
-            Text += u'\r';
-            break;
-        case u'\\':
-            Text += u'\\';
-            break;
-        default:
-            return std::nullopt;
+        case u's': Text += u' '; break;
+        case u'n': Text += u'\n'; break;
+        case u't': Text += u'\t'; break;
+        case u'r': Text += u'\r'; break;
+        case u'\\': Text += u'\\'; break;
+        default: return std::nullopt;
         }
     }
     return Text;

@@ -31,7 +31,8 @@ TFullDisk::~TFullDisk()
 
 bool TFullDisk::FillUp()
 {
-    const int Fd = open(QFile::encodeName(Path(QStringLiteral("filler"))).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const int Fd =
+        open(QFile::encodeName(Path(QStringLiteral("filler"))).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (Fd < 0)
         return false;
     // Blocks first, then single bytes for the last partial block.
