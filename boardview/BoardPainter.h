@@ -36,7 +36,7 @@ public:
     void SetCursor(TCell Cell);
     // While paused the board is covered by the "PAUSED" banner: nothing on
     // it can be planned on a stopped clock.
-    void SetPaused(bool Paused);
+    void SetPaused(bool Value);
 
     // Composes the board of State, unless BackBuffer still holds exactly
     // that board from the last call (nothing touched it since): a frame in

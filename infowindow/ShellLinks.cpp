@@ -132,7 +132,7 @@ QString InstalledIcon(const QString& ProgramPath, const QString& IconName, const
         return {};
     const QString Share =
         QFileInfo(QFileInfo(ProgramPath).absolutePath() + QStringLiteral("/../share")).canonicalFilePath();
-    const QString Icon = Share + QStringLiteral("/icons/hicolor/scalable/apps/") + IconName + QStringLiteral(".svg");
+    QString Icon = Share + QStringLiteral("/icons/hicolor/scalable/apps/") + IconName + QStringLiteral(".svg");
     if (Share.isEmpty() || !QFileInfo::exists(Icon))
         return {};
     for (const QString& Folder : DataFolders)
