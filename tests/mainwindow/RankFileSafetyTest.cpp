@@ -28,6 +28,7 @@
 
 #include "mainwindow/RankFile.h"
 #include "mainwindow/Ranking.h"
+#include "tests/mainwindow/ScoresOnDisk.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FullDisk.h"
 
@@ -349,13 +350,6 @@ private:
 class TwoCopies : public testing::Test {
 protected:
     void SetUp() override { WriteBytes(RankFile, TenLines()); }
-    std::vector<std::int32_t> ScoresOnDisk()
-    {
-        std::vector<std::int32_t> Scores;
-        for (const TRankRecord& Record : ReadRankText(ReadBytes(RankFile)))
-            Scores.push_back(Record.Score);
-        return Scores;
-    }
 
     QTemporaryDir Folder;
     const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
@@ -372,7 +366,7 @@ TEST_F(TwoCopies, UntouchedSecondCopyKeepsTheFirstOnesScore)
     ASSERT_EQ(First.Ask("save"), "saved");
     ASSERT_EQ(Second.Ask("save"), "saved");
     const std::vector<std::int32_t> Expected{10000, 9500, 9000, 8500, 8000, 7777, 7500, 7000, 6500, 6000};
-    EXPECT_EQ(ScoresOnDisk(), Expected);
+    EXPECT_EQ(ScoresOnDisk(RankFile), Expected);
 }
 
 // Both play, then both close, in either order: every score either showed as
@@ -394,7 +388,7 @@ TEST_F(TwoCopies, BothScoresAreKeptWhicheverClosesFirst)
         ASSERT_EQ(Early.Ask("save"), "saved"); // at exit
         ASSERT_EQ(Late.Ask("save"), "saved");
         const std::vector<std::int32_t> Expected{10000, 9700, 9500, 9000, 8800, 8500, 8000, 7500, 7000, 6500};
-        EXPECT_EQ(ScoresOnDisk(), Expected);
+        EXPECT_EQ(ScoresOnDisk(RankFile), Expected);
     }
 }
 

@@ -7,8 +7,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "mainwindow/RankFile.h"
 #include "mainwindow/ScoreKeeper.h"
+#include "tests/mainwindow/ScoresOnDisk.h"
 #include "tests/support/FileBytes.h"
 
 namespace {
@@ -23,13 +23,6 @@ protected:
         ASSERT_EQ(Keeper.Open(Folder.filePath(QStringLiteral("Brambooly"))), QStringList());
         ASSERT_EQ(Keeper.FileName(), RankFile);
     }
-    std::vector<std::int32_t> ScoresOnDisk() const
-    {
-        std::vector<std::int32_t> Scores;
-        for (const TRankRecord& Record : ReadRankText(ReadBytes(RankFile)))
-            Scores.push_back(Record.Score);
-        return Scores;
-    }
 
     QTemporaryDir Folder;
     const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
@@ -40,7 +33,7 @@ TEST_F(ScoreKeeper, BeforeTheFirstGameThereIsNoScoreToEnter)
 {
     EXPECT_FALSE(Keeper.EnterGame(500, 2, Noon, QLocale::c()));
     EXPECT_EQ(Keeper.Close(700, 2, true, Noon, QLocale::c()), QString());
-    EXPECT_EQ(ScoresOnDisk(), std::vector<std::int32_t>{900});
+    EXPECT_EQ(ScoresOnDisk(RankFile), std::vector<std::int32_t>{900});
 }
 
 TEST_F(ScoreKeeper, AGamesScoreIsEnteredOnceAndAskedToBeWrittenAtOnce)
@@ -50,7 +43,7 @@ TEST_F(ScoreKeeper, AGamesScoreIsEnteredOnceAndAskedToBeWrittenAtOnce)
     EXPECT_FALSE(Keeper.EnterGame(1200, 2, Noon, QLocale::c())) << "the end of a game is entered once";
     ASSERT_EQ(Keeper.Save(), QString());
     EXPECT_EQ(Keeper.Close(1200, 2, true, Noon, QLocale::c()), QString());
-    EXPECT_EQ(ScoresOnDisk(), (std::vector<std::int32_t>{1200, 900}));
+    EXPECT_EQ(ScoresOnDisk(RankFile), (std::vector<std::int32_t>{1200, 900}));
     EXPECT_EQ(Keeper.Ranking().StatusImage(0), TRanking::siNew);
     EXPECT_EQ(Keeper.Ranking().StatusImage(1), TRanking::siMovedDown);
 }
@@ -71,7 +64,7 @@ TEST_F(ScoreKeeper, ClosingEntersAGameWhoseClockRanOut)
         Keeper.BeginGame();
         EXPECT_EQ(Keeper.Close(700, 2, ClockRanOut, Noon, QLocale::c()), QString());
     }
-    EXPECT_EQ(ScoresOnDisk(), (std::vector<std::int32_t>{900, 700}));
+    EXPECT_EQ(ScoresOnDisk(RankFile), (std::vector<std::int32_t>{900, 700}));
 }
 
 // The marks compare with the ranking as it stood when the game began.
