@@ -277,19 +277,35 @@ void TInfoForm::Timer1Timer()
 void TInfoForm::UpdateStatus()
 {
     const TStatusFigures F = Figures();
-    Ui->LblPhys->SetCaption(Line("Free Physical Memory:%1; Total:%2", F.AvailPhys, F.TotalPhys));
-    Ui->LblPageFile->SetCaption(Line("Free Paging File:%1; Total:%2", F.AvailPageFile, F.TotalPageFile));
-    Ui->LblVirtual->SetCaption(Line("Free Virtual Memory:%1; Total:%2", F.AvailVirtual, F.TotalVirtual));
-    Ui->LblWorkingSetSize->SetCaption(Line("Memory Usage:%1; Peak:%2", F.WorkingSetSize, F.PeakWorkingSetSize));
-    Ui->LblPageFaultCount->SetCaption(QStringLiteral("Page Fault:") +
-                                      FormatByteSize(suNumber, Widened(F.PageFaultCount)));
-    Ui->LblPagefileUsage->SetCaption(Line("Pagefile Usage:%1; Peak:%2", F.PagefileUsage, F.PeakPagefileUsage));
-    Ui->LblPagedPoolUsage->SetCaption(Line("Paged Pool Usage:%1; Peak:%2", F.PagedPoolUsage, F.PeakPagedPoolUsage));
-    Ui->LblNonPagedPoolUsage->SetCaption(
-        Line("NonPaged Pool Usage:%1; Peak:%2", F.NonPagedPoolUsage, F.PeakNonPagedPoolUsage));
-    Ui->LblProcessTime->SetCaption(
-        QStringLiteral("Kernel:%1; User:%2; Process:%3")
-            .arg(FormatSeconds(F.KernelSeconds), FormatSeconds(F.UserSeconds), FormatSeconds(F.ProcessSeconds)));
+    // A line is formatted, measured and drawn anew only when its figures
+    // changed: from one refresh to the next most of them stand still.
+    const auto Changed = [&F, Old = ShownFigures ? &*ShownFigures : nullptr](auto... Fields) {
+        return !Old || ((F.*Fields != Old->*Fields) || ...);
+    };
+    using S = TStatusFigures;
+    if (Changed(&S::AvailPhys, &S::TotalPhys))
+        Ui->LblPhys->SetCaption(Line("Free Physical Memory:%1; Total:%2", F.AvailPhys, F.TotalPhys));
+    if (Changed(&S::AvailPageFile, &S::TotalPageFile))
+        Ui->LblPageFile->SetCaption(Line("Free Paging File:%1; Total:%2", F.AvailPageFile, F.TotalPageFile));
+    if (Changed(&S::AvailVirtual, &S::TotalVirtual))
+        Ui->LblVirtual->SetCaption(Line("Free Virtual Memory:%1; Total:%2", F.AvailVirtual, F.TotalVirtual));
+    if (Changed(&S::WorkingSetSize, &S::PeakWorkingSetSize))
+        Ui->LblWorkingSetSize->SetCaption(Line("Memory Usage:%1; Peak:%2", F.WorkingSetSize, F.PeakWorkingSetSize));
+    if (Changed(&S::PageFaultCount))
+        Ui->LblPageFaultCount->SetCaption(QStringLiteral("Page Fault:") +
+                                          FormatByteSize(suNumber, Widened(F.PageFaultCount)));
+    if (Changed(&S::PagefileUsage, &S::PeakPagefileUsage))
+        Ui->LblPagefileUsage->SetCaption(Line("Pagefile Usage:%1; Peak:%2", F.PagefileUsage, F.PeakPagefileUsage));
+    if (Changed(&S::PagedPoolUsage, &S::PeakPagedPoolUsage))
+        Ui->LblPagedPoolUsage->SetCaption(Line("Paged Pool Usage:%1; Peak:%2", F.PagedPoolUsage, F.PeakPagedPoolUsage));
+    if (Changed(&S::NonPagedPoolUsage, &S::PeakNonPagedPoolUsage))
+        Ui->LblNonPagedPoolUsage->SetCaption(
+            Line("NonPaged Pool Usage:%1; Peak:%2", F.NonPagedPoolUsage, F.PeakNonPagedPoolUsage));
+    if (Changed(&S::KernelSeconds, &S::UserSeconds, &S::ProcessSeconds))
+        Ui->LblProcessTime->SetCaption(
+            QStringLiteral("Kernel:%1; User:%2; Process:%3")
+                .arg(FormatSeconds(F.KernelSeconds), FormatSeconds(F.UserSeconds), FormatSeconds(F.ProcessSeconds)));
+    ShownFigures = F;
 }
 
 void TInfoForm::LblExeNameClick(QObject*)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "infowindow/StatusFigures.h"
@@ -68,6 +69,8 @@ private:
     std::unique_ptr<Ui::InfoForm> Ui;
     QTimer* Timer1;
     TFigureSource Figures;
+    // The figures the status lines show, from the last refresh.
+    std::optional<TStatusFigures> ShownFigures;
     QIcon ProgramIcon;
     std::map<QObject*, THandler> ClickHandlers;
     std::vector<QWidget*> Actions;

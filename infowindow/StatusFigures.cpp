@@ -89,7 +89,8 @@ int OvercommitMode(const TProcFile& Setting)
 
 void FillMachineMemory(TStatusFigures& Figures, const TProcFile& MeminfoFile, const TProcFile& Overcommit)
 {
-    const auto Meminfo = ParseProcTable(MeminfoFile.Read());
+    const auto Meminfo =
+        ParseProcTable(MeminfoFile.Read(), {"MemAvailable", "MemTotal", "SwapTotal", "CommitLimit", "Committed_AS"});
     Figures.AvailPhys = Figure(Meminfo, "MemAvailable");
     Figures.TotalPhys = Figure(Meminfo, "MemTotal");
     FillPagingFile(Figures, Meminfo, OvercommitMode(Overcommit));
@@ -105,7 +106,7 @@ std::uint64_t AddressSpaceSize(TAddressSpaceTotal& Unlimited, std::uint64_t Mapp
 
 void FillProcessMemory(TStatusFigures& Figures, const TProcFile& StatusFile, TAddressSpaceTotal& AddressSpace)
 {
-    const auto Status = ParseProcTable(StatusFile.Read());
+    const auto Status = ParseProcTable(StatusFile.Read(), {"VmSize", "VmRSS", "VmHWM", "VmData", "VmStk"});
     const std::uint64_t MappedSize = Figure(Status, "VmSize");
     Figures.TotalVirtual = AddressSpaceSize(AddressSpace, MappedSize);
     Figures.AvailVirtual = Difference(Figures.TotalVirtual, MappedSize);
@@ -121,15 +122,17 @@ double BootClockSeconds()
     return double(Now.tv_sec) + double(Now.tv_nsec) / 1e9;
 }
 
-void FillProcessCounters(TStatusFigures& Figures, const TProcFile& StatFile)
+void FillProcessCounters(TStatusFigures& Figures, const std::optional<std::uint64_t>& StartTicks)
 {
-    if (const std::optional<TProcStat> Stat = ParseProcStat(StatFile.Read())) {
-        Figures.PageFaultCount = Stat->MinorFaults + Stat->MajorFaults;
-        const double StartSeconds = double(Stat->StartTicks) / double(sysconf(_SC_CLK_TCK));
+    if (StartTicks) {
+        const double StartSeconds = double(*StartTicks) / double(sysconf(_SC_CLK_TCK));
         Figures.ProcessSeconds = ClampedSeconds(std::abs(BootClockSeconds() - StartSeconds));
     }
     rusage Usage{};
     if (getrusage(RUSAGE_SELF, &Usage) == 0) {
+        // The kernel sums the faults of every thread, living or ended, as
+        // /proc/self/stat does for its own figures.
+        Figures.PageFaultCount = std::uint64_t(Usage.ru_minflt) + std::uint64_t(Usage.ru_majflt);
         Figures.KernelSeconds = ClampedSeconds(double(Usage.ru_stime.tv_sec));
         Figures.UserSeconds = ClampedSeconds(double(Usage.ru_utime.tv_sec));
     }
@@ -156,7 +159,8 @@ std::uint64_t TAddressSpaceTotal::For(std::uint64_t MappedSize, const std::funct
 TStatusReader::TStatusReader()
     : Meminfo(std::make_shared<TProcFile>("/proc/meminfo")),
       Overcommit(std::make_shared<TProcFile>("/proc/sys/vm/overcommit_memory")),
-      Status(std::make_shared<TProcFile>("/proc/self/status")), Stat(std::make_shared<TProcFile>("/proc/self/stat"))
+      Status(std::make_shared<TProcFile>("/proc/self/status")),
+      StartTicks(ParseProcStartTicks(ReadProcFile("/proc/self/stat")))
 {
 }
 
@@ -165,7 +169,7 @@ TStatusFigures TStatusReader::operator()()
     TStatusFigures Figures;
     FillMachineMemory(Figures, *Meminfo, *Overcommit);
     FillProcessMemory(Figures, *Status, AddressSpace);
-    FillProcessCounters(Figures, *Stat);
+    FillProcessCounters(Figures, StartTicks);
     return Figures;
 }
 
@@ -177,10 +181,10 @@ void FillPagingFile(TStatusFigures& Figures, const std::map<QByteArray, std::uin
     Figures.AvailPageFile = Difference(Figures.TotalPageFile, Figure(Meminfo, "Committed_AS"));
 }
 
-std::map<QByteArray, std::uint64_t> ParseProcTable(const QByteArray& Text)
+std::map<QByteArray, std::uint64_t> ParseProcTable(const QByteArray& Text, std::initializer_list<QByteArrayView> Names)
 {
     // Read in place, copying only the names kept: the info window parses
-    // over a hundred lines at every refresh.
+    // over a hundred lines at every refresh and keeps ten figures.
     std::map<QByteArray, std::uint64_t> Table;
     const QByteArrayView All(Text);
     for (qsizetype Start = 0; Start < All.size();) {
@@ -192,6 +196,9 @@ std::map<QByteArray, std::uint64_t> ParseProcTable(const QByteArray& Text)
         const qsizetype Colon = Line.indexOf(':');
         if (Colon <= 0)
             continue;
+        const QByteArrayView Name = Line.first(Colon).trimmed();
+        if (std::find(Names.begin(), Names.end(), Name) == Names.end())
+            continue;
         const QByteArrayView Value = Line.sliced(Colon + 1).trimmed();
         qsizetype Digits = 0;
         while (Digits < Value.size() && Value[Digits] != ' ' && Value[Digits] != '\t')
@@ -201,12 +208,12 @@ std::map<QByteArray, std::uint64_t> ParseProcTable(const QByteArray& Text)
         if (!IsNumber)
             continue;
         const bool InKilobytes = Value.sliced(Digits).trimmed() == "kB";
-        Table[Line.first(Colon).trimmed().toByteArray()] = InKilobytes ? Number * BytesPerKilobyte : Number;
+        Table[Name.toByteArray()] = InKilobytes ? Number * BytesPerKilobyte : Number;
     }
     return Table;
 }
 
-std::optional<TProcStat> ParseProcStat(const QByteArray& Text)
+std::optional<std::uint64_t> ParseProcStartTicks(const QByteArray& Text)
 {
     // The command name in parentheses may hold blanks and parentheses of its
     // own; the numbered fields start after the last closing one.
@@ -214,17 +221,12 @@ std::optional<TProcStat> ParseProcStat(const QByteArray& Text)
     if (NameEnd < 0)
         return std::nullopt;
     const QList<QByteArray> Fields = Words(Text.mid(NameEnd + 1));
-    // Fields[0] is the stat line's third field (the state); the others follow.
-    const auto Field = [&Fields](int Number) -> std::optional<std::uint64_t> {
-        const qsizetype Index = Number - 3;
-        bool Ok = false;
-        const std::uint64_t Value = Index < Fields.size() ? Fields[Index].toULongLong(&Ok) : 0;
-        return Ok ? std::optional(Value) : std::nullopt;
-    };
-    const std::optional<std::uint64_t> Minor = Field(10), Major = Field(12), Start = Field(22);
-    if (!Minor || !Major || !Start)
-        return std::nullopt;
-    return TProcStat{*Minor, *Major, *Start};
+    // Fields[0] is the stat line's third field (the state); the start time
+    // is its 22nd.
+    constexpr qsizetype StartTime = 22 - 3;
+    bool Ok = false;
+    const std::uint64_t Ticks = StartTime < Fields.size() ? Fields[StartTime].toULongLong(&Ok) : 0;
+    return Ok ? std::optional(Ticks) : std::nullopt;
 }
 
 std::uint64_t AddressSpaceFromMaps(const QByteArray& Maps)

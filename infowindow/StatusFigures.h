@@ -20,17 +20,22 @@
 //                                   its user mappings rounded up to a power
 //                                   of two) less VmSize / that size
 //   working set and its peak        VmRSS / VmHWM of /proc/self/status
-//   page faults                     minflt + majflt of /proc/self/stat
+//   page faults                     the minor and major faults of
+//                                   getrusage(RUSAGE_SELF), the same sums
+//                                   as minflt + majflt of /proc/self/stat
 //   page-file usage                 VmData + VmStk, the private memory the
 //                                   process has committed; Linux keeps no
 //                                   peak of it, so the peak reads zero
 //   paged and non-paged pool, peaks no counterpart: zero
 //   kernel and user seconds         getrusage(RUSAGE_SELF)
 //   process seconds                 the boot-time clock less the process's
-//                                   start time (/proc/self/stat)
+//                                   start time (/proc/self/stat, read once:
+//                                   it never changes)
 #include <QByteArray>
+#include <QByteArrayView>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,16 +78,18 @@ private:
 class TProcFile;
 
 // Reads the figures of one window's refreshes, each afresh but the address
-// space's total (see TAddressSpaceTotal). The files read on every refresh
-// stay open between refreshes: opening one costs the kernel about as much
-// as formatting it. A source that cannot be read leaves its figures zero.
+// space's total (see TAddressSpaceTotal) and the process's start time. The
+// files read on every refresh stay open between refreshes: opening one
+// costs the kernel about as much as formatting it. A source that cannot be
+// read leaves its figures zero.
 class TStatusReader {
 public:
     TStatusReader();
     TStatusFigures operator()();
 
 private:
-    std::shared_ptr<const TProcFile> Meminfo, Overcommit, Status, Stat;
+    std::shared_ptr<const TProcFile> Meminfo, Overcommit, Status;
+    std::optional<std::uint64_t> StartTicks;
     TAddressSpaceTotal AddressSpace;
 };
 
@@ -90,19 +97,14 @@ private:
 // kernel's overcommit mode (/proc/sys/vm/overcommit_memory).
 void FillPagingFile(TStatusFigures& Figures, const std::map<QByteArray, std::uint64_t>& Meminfo, int OvercommitMode);
 
-// The "Name:   value [kB]" tables of /proc/meminfo and /proc/self/status, in
-// bytes where the table gives kilobytes.
-std::map<QByteArray, std::uint64_t> ParseProcTable(const QByteArray& Text);
+// The numbers of the "Name:   value [kB]" tables of /proc/meminfo and
+// /proc/self/status that Names asks for, in bytes where the table gives
+// kilobytes.
+std::map<QByteArray, std::uint64_t> ParseProcTable(const QByteArray& Text, std::initializer_list<QByteArrayView> Names);
 
-// The fields of /proc/self/stat the figures need.
-struct TProcStat {
-    std::uint64_t MinorFaults = 0;
-    std::uint64_t MajorFaults = 0;
-    // Clock ticks after boot.
-    std::uint64_t StartTicks = 0;
-};
-// Nothing when the text is not a stat line.
-std::optional<TProcStat> ParseProcStat(const QByteArray& Text);
+// The process's start in clock ticks after boot, from its /proc/self/stat
+// line; nothing when the text is not a stat line.
+std::optional<std::uint64_t> ParseProcStartTicks(const QByteArray& Text);
 
 // The user address space a process sees, from its /proc/self/maps: the end of
 // its highest mapping rounded up to a power of two (the kernel's own

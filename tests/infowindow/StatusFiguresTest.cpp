@@ -25,18 +25,26 @@ const QByteArray Status = "Name:\tBrambooly\n"
                           "VmStk:\t     132 kB\n"
                           "Cpus_allowed:\tff\n";
 
-TEST(ParseProcTable, NumbersInBytesOthersLeftOut)
+TEST(ParseProcTable, NumbersAskedForInBytesOthersLeftOut)
 {
-    const auto Table = ParseProcTable(Meminfo + Status);
+    const auto Table = ParseProcTable(
+        Meminfo + Status, {"MemTotal", "MemAvailable", "HugePages_Total", "VmRSS", "Name", "State", "Cpus_allowed"});
     EXPECT_EQ(Table.at("MemTotal"), 16318412ull * 1024);
     EXPECT_EQ(Table.at("MemAvailable"), 9876543ull * 1024);
     // A count without a unit stays a count.
     EXPECT_EQ(Table.at("HugePages_Total"), 0u);
     EXPECT_EQ(Table.at("VmRSS"), 81920ull * 1024);
+    // Asked for but not numbers.
     EXPECT_EQ(Table.count("Name"), 0u);
     EXPECT_EQ(Table.count("State"), 0u);
     EXPECT_EQ(Table.count("Cpus_allowed"), 0u);
-    EXPECT_TRUE(ParseProcTable("").empty());
+    // Numbers not asked for.
+    EXPECT_EQ(Table.count("MemFree"), 0u);
+    EXPECT_EQ(Table.count("VmHWM"), 0u);
+    // A name that only begins like one asked for is another name.
+    EXPECT_EQ(ParseProcTable("VmRSSx:\t 1 kB\nVm:\t 2 kB\n", {"VmRSS", "Vm"}),
+              (std::map<QByteArray, std::uint64_t>{{"Vm", 2048}}));
+    EXPECT_TRUE(ParseProcTable("", {"MemTotal"}).empty());
 }
 
 // A machine of 8 GiB without swap under each overcommit mode; the kernel
@@ -68,24 +76,20 @@ TEST(FillPagingFile, CommitLimitOnlyWhereTheKernelEnforcesIt)
     }
 }
 
-TEST(ParseProcStat, FieldsCountFromTheLastParenthesis)
+TEST(ParseProcStartTicks, FieldsCountFromTheLastParenthesis)
 {
     // The command name itself holds blanks and a closing parenthesis.
     const QByteArray Line = "4242 (a) b (c) S 1 4242 4242 0 -1 4194560 1500 0 25 0 10 5 0 0 20 0 3 0 987654 "
                             "745000000 20480 18446744073709551615 1 1 0 0 0 0 0 4096 0 0 0 0 17 3 0 0 0 0 0\n";
-    const std::optional<TProcStat> Stat = ParseProcStat(Line);
-    ASSERT_TRUE(Stat);
-    EXPECT_EQ(Stat->MinorFaults, 1500u);
-    EXPECT_EQ(Stat->MajorFaults, 25u);
-    EXPECT_EQ(Stat->StartTicks, 987654u);
+    EXPECT_EQ(ParseProcStartTicks(Line), std::optional<std::uint64_t>(987654));
 }
 
-TEST(ParseProcStat, RejectsWhatIsNotAStatLine)
+TEST(ParseProcStartTicks, RejectsWhatIsNotAStatLine)
 {
-    EXPECT_FALSE(ParseProcStat(""));
-    EXPECT_FALSE(ParseProcStat("4242 no parenthesis S 1 2 3"));
-    EXPECT_FALSE(ParseProcStat("4242 (short) S 1 2 3 4 5 6 7"));
-    EXPECT_FALSE(ParseProcStat("4242 (x) S 1 4242 4242 0 -1 4194560 many 0 25 0 10 5 0 0 20 0 3 0 987654"));
+    EXPECT_FALSE(ParseProcStartTicks(""));
+    EXPECT_FALSE(ParseProcStartTicks("4242 no parenthesis S 1 2 3"));
+    EXPECT_FALSE(ParseProcStartTicks("4242 (short) S 1 2 3 4 5 6 7"));
+    EXPECT_FALSE(ParseProcStartTicks("4242 (x) S 1 4242 4242 0 -1 4194560 1500 0 25 0 10 5 0 0 20 0 3 0 soon"));
 }
 
 TEST(AddressSpaceFromMaps, TopOfUserMappingsRoundedUp)
