@@ -7,6 +7,7 @@
 #include "boardview/ImageList.h"
 #include "boardview/OutlinedText.h"
 #include "boardview/SquareGrid.h"
+#include "platform/widgets/FrameEdges.h"
 
 namespace {
 constexpr TColor Background = clWhite;
@@ -31,12 +32,8 @@ void DrawCursor(QPainter& DC, const TRect& R, int Band)
 {
     if (IsEmptyRect(R))
         return;
-    const QRect Outer = ToQRect(R);
     const QColor Colour = ToQColor(CursorFrame);
-    DC.fillRect(QRect(Outer.left(), Outer.top(), Outer.width(), Band), Colour);
-    DC.fillRect(QRect(Outer.left(), Outer.bottom() - Band + 1, Outer.width(), Band), Colour);
-    DC.fillRect(QRect(Outer.left(), Outer.top(), Band, Outer.height()), Colour);
-    DC.fillRect(QRect(Outer.right() - Band + 1, Outer.top(), Band, Outer.height()), Colour);
+    FillFrameEdges(DC, ToQRect(R), Band, Colour, Colour);
 }
 
 } // namespace

@@ -310,25 +310,27 @@ bool WriteAll(int Fd, QByteArrayView Text)
 
 // The name a new file has in the folder between its being written and its
 // taking the ranking file's place: ".NAME.PID.N", hidden, and telling which
-// process wrote it.
-QByteArray NewFilePrefix(const QByteArray& Target) { return FolderOf(Target) + '.' + BaseNameOf(Target) + '.'; }
+// process wrote it. Its start, the same for every writer:
+QByteArray NewFileStem(const QByteArray& Base) { return '.' + Base + '.'; }
 
 QByteArray NewFileName(const QByteArray& Target, int Attempt)
 {
-    return NewFilePrefix(Target) + QByteArray::number(getpid()) + '.' + QByteArray::number(Attempt);
+    return FolderOf(Target) + NewFileStem(BaseNameOf(Target)) + QByteArray::number(getpid()) + '.' +
+           QByteArray::number(Attempt);
 }
 
 // The process that wrote a new file, from its name; 0 for any other name.
 pid_t WriterOf(const QByteArray& EntryName, const QByteArray& Base)
 {
-    const QByteArray Prefix = '.' + Base + '.';
-    if (!EntryName.startsWith(Prefix))
+    const QByteArray Stem = NewFileStem(Base);
+    if (!EntryName.startsWith(Stem))
         return 0;
-    const QList<QByteArray> Parts = EntryName.mid(Prefix.size()).split('.');
+    const QList<QByteArray> Parts = EntryName.mid(Stem.size()).split('.');
+    if (Parts.size() != 2)
+        return 0;
     bool PidRead = false, AttemptRead = false;
-    const int Pid = Parts.size() == 2 ? Parts[0].toInt(&PidRead) : 0;
-    if (Parts.size() == 2)
-        Parts[1].toUInt(&AttemptRead);
+    const int Pid = Parts[0].toInt(&PidRead);
+    Parts[1].toUInt(&AttemptRead);
     return PidRead && AttemptRead && Pid > 0 ? Pid : 0;
 }
 
@@ -367,15 +369,32 @@ TFd CreateUnnamedFile(const QByteArray& Target)
     return TFd(open(FolderOf(Target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
 }
 
-// A new named file beside Target that no other process uses.
-TFd CreateNamedFile(const QByteArray& Target, QByteArray& Name)
+// Gives Name the new file's names in turn until Make, made under one,
+// succeeds, or fails for another reason than the name being taken (then
+// Name is empty).
+template <typename TMake>
+bool MakeUnderNewName(const QByteArray& Target, QByteArray& Name, TMake Make)
 {
     for (int Attempt = 0;; ++Attempt) {
         Name = NewFileName(Target, Attempt);
-        TFd File(open(Name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (File.Valid() || errno != EEXIST)
-            return File;
+        if (Make(Name))
+            return true;
+        if (errno != EEXIST) {
+            Name.clear();
+            return false;
+        }
     }
+}
+
+// A new named file beside Target that no other process uses.
+TFd CreateNamedFile(const QByteArray& Target, QByteArray& Name)
+{
+    TFd File;
+    MakeUnderNewName(Target, Name, [&File](const QByteArray& Tried) {
+        File = TFd(open(Tried.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        return File.Valid();
+    });
+    return File;
 }
 
 // Gives the unnamed file a name beside Target, for the rename that puts it
@@ -383,15 +402,9 @@ TFd CreateNamedFile(const QByteArray& Target, QByteArray& Name)
 bool NameUnnamedFile(int Fd, const QByteArray& Target, QByteArray& Name)
 {
     const QByteArray Self = "/proc/self/fd/" + QByteArray::number(Fd);
-    for (int Attempt = 0;; ++Attempt) {
-        Name = NewFileName(Target, Attempt);
-        if (linkat(AT_FDCWD, Self.constData(), AT_FDCWD, Name.constData(), AT_SYMLINK_FOLLOW) == 0)
-            return true;
-        if (errno != EEXIST) {
-            Name.clear();
-            return false;
-        }
-    }
+    return MakeUnderNewName(Target, Name, [&Self](const QByteArray& Tried) {
+        return linkat(AT_FDCWD, Self.constData(), AT_FDCWD, Tried.constData(), AT_SYMLINK_FOLLOW) == 0;
+    });
 }
 
 // The new file keeps the permissions the earlier one had.

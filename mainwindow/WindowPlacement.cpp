@@ -63,8 +63,16 @@ void TWindowPlacer::Place()
     // window manager has framed it the frame is the window itself.
     if (const QScreen* Screen = Window.screen())
         Window.move(PlacedFrameTopLeft(Screen->availableGeometry(), Window.frameGeometry().size(), FCopy));
-    if (QWindow* Shown = Window.windowHandle(); Shown && !FramePlaced)
-        Shown->installEventFilter(this);
+    QWindow* Shown = Window.windowHandle();
+    if (!FramePlaced) {
+        if (Shown)
+            Shown->installEventFilter(this);
+        return;
+    }
+    // Placed by its frame for good: the window's events need no more looks.
+    Window.removeEventFilter(this);
+    if (Shown)
+        Shown->removeEventFilter(this);
 }
 
 bool TWindowPlacer::eventFilter(QObject* Watched, QEvent* Event)

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/widgets/FrameEdges.h"
+
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent) {}
 
 void TLabel::SetCaption(const QString& Caption)
@@ -61,8 +63,7 @@ void TLabel::paintEvent(QPaintEvent* Event)
     QLabel::paintEvent(Event);
     if (hasFocus()) {
         QPainter Painter(this);
-        Painter.setPen(QPen(FontColor(), 1, Qt::DotLine));
-        Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        DrawFocusFrame(Painter, rect(), FontColor());
     }
 }
 

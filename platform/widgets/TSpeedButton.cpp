@@ -64,8 +64,7 @@ void TSpeedButton::paintEvent(QPaintEvent*)
     Painter.setPen(Colours.color(QPalette::ButtonText));
     Painter.drawText(Caption, Qt::AlignCenter, text());
     if (hasFocus() && KeyboardUsed) {
-        Painter.setPen(QPen(Colours.color(QPalette::ButtonText), 1, Qt::DotLine));
-        Painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        DrawFocusFrame(Painter, rect().adjusted(1, 1, -1, -1), Colours.color(QPalette::ButtonText));
     }
 }
 
