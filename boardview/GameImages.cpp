@@ -1,5 +1,6 @@
 #include "boardview/GameImages.h"
 
+#include <QImageReader>
 #include <QPixmap>
 #include <QString>
 
@@ -19,7 +20,12 @@ const char* const AnimalNames[KindCount] = {"monkey", "panda", "giraffe", "hippo
 QImage LoadPicture(const QString& FileName, int Width, int Height)
 {
     const QString Path = QStringLiteral(":/images/") + FileName;
-    QImage Picture(Path);
+    // Named as XPM, which Qt reads itself: left to guess, the reader would
+    // first load every image plugin installed to ask each whether it knows
+    // the file, a good part of the window's start.
+    QImageReader Reader(Path, "xpm");
+    Reader.setAutoDetectImageFormat(false);
+    const QImage Picture = Reader.read();
     if (Picture.isNull())
         qFatal("picture %s is missing", qPrintable(Path));
     if (Picture.width() != Width || Picture.height() != Height)

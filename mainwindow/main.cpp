@@ -8,6 +8,7 @@
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/widgets/AccessibilityBridgeGuard.h"
+#include "platform/widgets/FontConfigurationWarmUp.h"
 #include "platform/widgets/FontStandIns.h"
 #include "platform/widgets/FrameTransport.h"
 #include "platform/widgets/QuitOnSignals.h"
@@ -21,9 +22,11 @@ int main(int argc, char* argv[])
     // Pixel art scales by whole factors only.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     SendFramesThroughTheSocket();
+    TFontConfigurationWarmUp FontConfiguration;
     QApplication Application(argc, argv);
     // Wayland compositors match the window to its menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRAMBOOLY_APP_ID));
+    FontConfiguration.Wait();
     RegisterFontSubstitutes();
     // Said once at start, where a player who started the game from a
     // terminal sees it: the windows still open, with other fonts.

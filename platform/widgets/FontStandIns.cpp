@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <map>
 
 #include "platform/widgets/ApplicationTitle.h"
 
@@ -43,11 +44,27 @@ void RegisterFontSubstitutes()
             QFont::insertSubstitutions(QString::fromLatin1(Font.Family), Font.StandIns);
 }
 
+namespace {
+
+// Which installed family a layout family comes out as is the same at every
+// size and weight, and the fonts installed stay as they were while the
+// program runs: asked once, since asking loads a font, and the layouts ask
+// for every caption.
+bool ComesOutAsNarrowed(const TLayoutFont& Entry)
+{
+    static std::map<const TLayoutFont*, bool> Known;
+    const auto [Place, IsNew] = Known.try_emplace(&Entry, false);
+    if (IsNew)
+        Place->second = QFontInfo(QFont(QString::fromLatin1(Entry.Family))).family() == QLatin1String(Entry.Narrowed);
+    return Place->second;
+}
+
+} // namespace
+
 int LayoutFontStretch(const QFont& Font)
 {
     for (const TLayoutFont& Entry : LayoutFonts)
-        if (Entry.Narrowed && Font.family() == QLatin1String(Entry.Family) &&
-            QFontInfo(Font).family() == QLatin1String(Entry.Narrowed))
+        if (Entry.Narrowed && Font.family() == QLatin1String(Entry.Family) && ComesOutAsNarrowed(Entry))
             return Entry.NarrowedStretch;
     return QFont::Unstretched;
 }

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "platform/GaugeMath.h"
 #include "platform/widgets/FrameEdges.h"
@@ -17,7 +18,12 @@ QString PercentText(int Percent) { return QString::number(Percent) + QLatin1Char
 
 } // namespace
 
-TGauge::TGauge(QWidget* Parent) : QWidget(Parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+TGauge::TGauge(QWidget* Parent) : QWidget(Parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Preparing.setSingleShot(true);
+    connect(&Preparing, &QTimer::timeout, this, &TGauge::PrepareTexts);
+}
 
 int TGauge::PercentDone() const { return GaugePercent(Current, Min, Max); }
 
@@ -79,21 +85,36 @@ QRegion TGauge::ChangedArea(int OldPercent, int NewPercent) const
 
 const TGauge::TText& TGauge::TextFor(int Percent) const
 {
-    PrepareTexts();
-    return Texts[static_cast<std::size_t>(Percent)];
+    const qreal Ratio = devicePixelRatioF();
+    if (TextsRatio != Ratio) {
+        Texts.fill(std::nullopt);
+        AllTextsRendered = false;
+        TextsRatio = Ratio;
+    }
+    std::optional<TText>& Text = Texts[static_cast<std::size_t>(Percent)];
+    if (!Text)
+        Text = Rendered(Percent);
+    return *Text;
 }
 
 void TGauge::PrepareTexts() const
 {
-    // All at once, the first time any is needed: one text rendered alone
-    // after the gauge has waited half a second for its next step finds the
-    // caches cold and costs tens of times what it costs among the others.
-    const qreal Ratio = devicePixelRatioF();
-    if (TextsRatio == Ratio)
-        return;
+    // All at once: one text rendered alone after the gauge has waited half
+    // a second for its next step finds the caches cold and costs tens of
+    // times what it costs among the others.
     for (int Percent = 0; Percent <= 100; ++Percent)
-        Texts[static_cast<std::size_t>(Percent)] = Rendered(Percent);
-    TextsRatio = Ratio;
+        TextFor(Percent);
+    AllTextsRendered = true;
+}
+
+void TGauge::PrepareTextsSoon() const
+{
+    // Not before the window has been shown on the screen: the hundred texts
+    // are a good part of the program's start, and a window just opened needs
+    // one. A paint before then only fills the window's buffer.
+    const QWindow* const Shown = window()->windowHandle();
+    if (!AllTextsRendered && !Preparing.isActive() && Shown && Shown->isExposed())
+        Preparing.start(0);
 }
 
 TGauge::TText TGauge::Rendered(int Percent) const
@@ -162,8 +183,9 @@ void TGauge::paintEvent(QPaintEvent* Event)
     Painter.fillRect(Bar & Dirty, Qt::black);
     Painter.fillRect(Rest & Dirty, Qt::white);
     const TText& Shown = TextFor(Percent);
-    if (!Shown.Box.intersects(Dirty))
-        return;
-    DrawText(Painter, Shown, Bar & Dirty, Shown.OverBar);
-    DrawText(Painter, Shown, Rest & Dirty, Shown.OverRest);
+    if (Shown.Box.intersects(Dirty)) {
+        DrawText(Painter, Shown, Bar & Dirty, Shown.OverBar);
+        DrawText(Painter, Shown, Rest & Dirty, Shown.OverRest);
+    }
+    PrepareTextsSoon();
 }

@@ -5,9 +5,11 @@
 // percentage it shows changes, and then only what changed: the strip between
 // the old and the new end of the bar, and the text.
 #include <array>
+#include <optional>
 
 #include <QImage>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 class TGauge : public QWidget {
@@ -49,6 +51,7 @@ private:
     QRect BarRect(int Percent) const;
     const TText& TextFor(int Percent) const;
     void PrepareTexts() const;
+    void PrepareTextsSoon() const;
     TText Rendered(int Percent) const;
     void ForgetTexts();
     void DrawFrame(QPainter& Painter) const;
@@ -57,8 +60,10 @@ private:
     int Min = 0;
     int Max = 100;
     int Current = 0;
-    mutable std::array<TText, 101> Texts; // by percentage
-    // The resolution the texts were rendered at; 0 before they are, or after
+    mutable std::array<std::optional<TText>, 101> Texts; // by percentage
+    // The resolution the texts were rendered at; 0 before any is, or after
     // a new font or size.
     mutable qreal TextsRatio = 0;
+    mutable bool AllTextsRendered = false;
+    mutable QTimer Preparing;
 };
