@@ -1,8 +1,10 @@
 #include "boardview/GameImages.h"
 
-#include <QImageReader>
+#include <QByteArray>
+#include <QFile>
 #include <QPixmap>
 #include <QString>
+#include <vector>
 
 void InitGameImages()
 {
@@ -15,17 +17,52 @@ namespace {
 
 const char* const AnimalNames[KindCount] = {"monkey", "panda", "giraffe", "hippo", "elephant", "crocodile", "lion"};
 
+// The strings of an XPM picture, in order: the file is C source, and its
+// comments may say anything. An escape or an open string is a build defect.
+std::vector<QByteArray> XpmStrings(const QByteArray& Source)
+{
+    std::vector<QByteArray> Strings;
+    for (qsizetype At = 0; At < Source.size(); ++At) {
+        if (Source.sliced(At).startsWith("/*")) {
+            const qsizetype End = Source.indexOf("*/", At + 2);
+            At = End < 0 ? Source.size() : End + 1;
+        } else if (Source[At] == '"') {
+            const qsizetype End = Source.indexOf('"', At + 1);
+            if (End < 0)
+                return {};
+            Strings.push_back(Source.sliced(At + 1, End - At - 1));
+            At = End;
+        }
+    }
+    return Strings;
+}
+
+// Read by Qt's own XPM reader from the picture's strings rather than
+// through an image reader, which would first list every image plugin
+// installed: a good part of the window's start.
+QImage ReadXpm(const QString& Path)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray Source = File.readAll();
+    if (Source.contains('\\'))
+        return {};
+    const std::vector<QByteArray> Strings = XpmStrings(Source);
+    if (Strings.empty())
+        return {};
+    std::vector<const char*> Lines;
+    for (const QByteArray& String : Strings)
+        Lines.push_back(String.constData());
+    return QImage(Lines.data());
+}
+
 // A compiled-in picture that is missing or of the wrong size is a build
 // defect; stop with its name rather than show a broken board.
 QImage LoadPicture(const QString& FileName, int Width, int Height)
 {
     const QString Path = QStringLiteral(":/images/") + FileName;
-    // Named as XPM, which Qt reads itself: left to guess, the reader would
-    // first load every image plugin installed to ask each whether it knows
-    // the file, a good part of the window's start.
-    QImageReader Reader(Path, "xpm");
-    Reader.setAutoDetectImageFormat(false);
-    const QImage Picture = Reader.read();
+    const QImage Picture = ReadXpm(Path);
     if (Picture.isNull())
         qFatal("picture %s is missing", qPrintable(Path));
     if (Picture.width() != Width || Picture.height() != Height)

@@ -2,7 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <algorithm>
 #include <map>
 
 #include "platform/widgets/ApplicationTitle.h"
@@ -46,16 +46,36 @@ void RegisterFontSubstitutes()
 
 namespace {
 
-// Which installed family a layout family comes out as is the same at every
-// size and weight, and the fonts installed stay as they were while the
-// program runs: asked once, since asking loads a font, and the layouts ask
-// for every caption.
+using TInstalledTest = std::function<bool(const QString&)>;
+
+// One listing of the installed families rather than a question per family:
+// asking for a family by name has fontconfig resolve it as an alias first, a
+// match against every font. A family that several foundries make is listed
+// once for each, as "URW Gothic [urw]".
+TInstalledTest InstalledFamilies()
+{
+    QStringList Families;
+    for (const QString& Listed : QFontDatabase::families())
+        Families << Listed.section(QStringLiteral(" ["), 0, 0);
+    return [Families](const QString& Family) { return Families.contains(Family, Qt::CaseInsensitive); };
+}
+
+// Whether the family comes out as its last resort: the first of the family
+// and its stand-ins that is installed, as the font database tries them. The
+// same at every size and weight, and the fonts installed stay as they were
+// while the program runs, so worked out once; the layouts ask for every
+// caption.
 bool ComesOutAsNarrowed(const TLayoutFont& Entry)
 {
     static std::map<const TLayoutFont*, bool> Known;
     const auto [Place, IsNew] = Known.try_emplace(&Entry, false);
-    if (IsNew)
-        Place->second = QFontInfo(QFont(QString::fromLatin1(Entry.Family))).family() == QLatin1String(Entry.Narrowed);
+    if (IsNew) {
+        const TInstalledTest Installed = InstalledFamilies();
+        QStringList Tried{QString::fromLatin1(Entry.Family)};
+        Tried << Entry.StandIns;
+        const auto First = std::find_if(Tried.cbegin(), Tried.cend(), Installed);
+        Place->second = First != Tried.cend() && *First == QLatin1String(Entry.Narrowed);
+    }
     return Place->second;
 }
 
@@ -85,16 +105,4 @@ QStringList MissingFontNotes(const std::function<bool(const QString&)>& Installe
     return Notes;
 }
 
-QStringList MissingFontNotes()
-{
-    // One listing of the installed families rather than a question per
-    // family: asking for a family by name has fontconfig resolve it as an
-    // alias first, a match against every font, eight times at each start.
-    // A family that several foundries make is listed once for each, as
-    // "URW Gothic [urw]".
-    QStringList Families;
-    for (const QString& Listed : QFontDatabase::families())
-        Families << Listed.section(QStringLiteral(" ["), 0, 0);
-    return MissingFontNotes(
-        [&Families](const QString& Family) { return Families.contains(Family, Qt::CaseInsensitive); });
-}
+QStringList MissingFontNotes() { return MissingFontNotes(InstalledFamilies()); }
