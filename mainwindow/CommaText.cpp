@@ -25,47 +25,63 @@ qsizetype SkipSeparators(QByteArrayView Text, qsizetype Pos)
 }
 
 // Pos stands on the opening quote; on return it stands after the closing one.
-QByteArray ReadQuotedField(QByteArrayView Text, qsizetype& Pos)
+void ReadQuotedField(QByteArrayView Text, qsizetype& Pos, QByteArray& Field)
 {
-    QByteArray Field;
+    Field.clear();
     ++Pos;
     while (Pos < Text.size()) {
         const char C = Text[Pos++];
         if (C == Quote) {
             if (Pos == Text.size() || Text[Pos] != Quote)
-                return Field;
+                return;
             ++Pos;
         }
         Field += C;
     }
-    return Field;
 }
 
-QByteArray ReadPlainField(QByteArrayView Text, qsizetype& Pos)
+QByteArrayView ReadPlainField(QByteArrayView Text, qsizetype& Pos)
 {
     const qsizetype Start = Pos;
     while (Pos < Text.size() && !EndsPlainField(Text[Pos]))
         ++Pos;
-    return Text.sliced(Start, Pos - Start).toByteArray();
+    return Text.sliced(Start, Pos - Start);
 }
 
 } // namespace
 
-QList<QByteArray> SplitCommaText(QByteArrayView Line)
+void ForEachCommaField(QByteArrayView Line, const std::function<bool(QByteArrayView)>& Take)
 {
     const qsizetype Nul = Line.indexOf('\0');
     const QByteArrayView Text = Nul < 0 ? Line : Line.first(Nul);
-    QList<QByteArray> Fields;
+    QByteArray Quoted;
     qsizetype Pos = SkipSeparators(Text, 0);
     while (Pos < Text.size()) {
-        Fields.append(Text[Pos] == Quote ? ReadQuotedField(Text, Pos) : ReadPlainField(Text, Pos));
+        QByteArrayView Field;
+        if (Text[Pos] == Quote) {
+            ReadQuotedField(Text, Pos, Quoted);
+            Field = Quoted;
+        } else {
+            Field = ReadPlainField(Text, Pos);
+        }
+        if (!Take(Field))
+            return;
         Pos = SkipSeparators(Text, Pos);
         if (Pos < Text.size() && Text[Pos] == Comma) {
-            if (Pos + 1 == Text.size())
-                Fields.append(QByteArray());
+            if (Pos + 1 == Text.size() && !Take(QByteArrayView("")))
+                return;
             Pos = SkipSeparators(Text, Pos + 1);
         }
     }
+}
+
+QList<QByteArray> SplitCommaText(QByteArrayView Line)
+{
+    QList<QByteArray> Fields;
+    ForEachCommaField(Line, [&Fields](QByteArrayView Field) {
+        Fields.append(Field.toByteArray());
+        return true;
+    });
     return Fields;
 }
 

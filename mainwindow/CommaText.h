@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <functional>
 
 // Splits one line into its fields:
 // - a NUL byte ends the line;
@@ -16,6 +17,11 @@
 //   between them, and a comma that is the very last byte gives an empty last
 //   field.
 QList<QByteArray> SplitCommaText(QByteArrayView Line);
+
+// The same fields handed to Take one by one, without copying the plain
+// ones: a field lives only until Take returns. Take returns whether it wants
+// the next one.
+void ForEachCommaField(QByteArrayView Line, const std::function<bool(QByteArrayView)>& Take);
 
 // The field as it must be written after a comma for SplitCommaText to give
 // it back unchanged: as it is when no byte of it would split or unquote it,

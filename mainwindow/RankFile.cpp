@@ -20,20 +20,18 @@ namespace {
 constexpr char EndOfFileMark = '\x1A';
 constexpr int FieldsPerEntry = 3;
 
-QList<QByteArray> SplitLines(QByteArrayView Content)
+// The line without its carriage returns. Most lines end in the one CR of a
+// CR LF pair and are read where they stand; Scratch holds any other.
+QByteArrayView WithoutCarriageReturns(QByteArrayView Line, QByteArray& Scratch)
 {
-    QList<QByteArray> Lines;
-    qsizetype Start = 0;
-    while (Start < Content.size() && Content[Start] != EndOfFileMark) {
-        qsizetype End = Content.indexOf('\n', Start);
-        if (End < 0)
-            End = Content.size();
-        QByteArray Line = Content.sliced(Start, End - Start).toByteArray();
-        Line.removeIf([](char C) { return C == '\r'; });
-        Lines.append(Line);
-        Start = End + 1;
-    }
-    return Lines;
+    const qsizetype First = Line.indexOf('\r');
+    if (First < 0)
+        return Line;
+    if (First == Line.size() - 1)
+        return Line.first(First);
+    Scratch = Line.toByteArray();
+    Scratch.removeIf([](char C) { return C == '\r'; });
+    return Scratch;
 }
 
 int DigitValue(char C)
@@ -89,13 +87,20 @@ std::int32_t ReadNumber(QByteArrayView Field)
 
 std::optional<TRankRecord> ReadEntry(QByteArrayView Line)
 {
-    const QList<QByteArray> Fields = SplitCommaText(Line);
-    if (Fields.size() < FieldsPerEntry)
-        return std::nullopt;
+    // Read field by field where the line stands: a full ranking has tens of
+    // thousands of entries to read at start.
     TRankRecord Record;
-    Record.Score = ReadNumber(Fields[0]);
-    Record.Level = ReadNumber(Fields[1]);
-    Record.Date = CutDateText(Fields[2]);
+    int Fields = 0;
+    ForEachCommaField(Line, [&](QByteArrayView Field) {
+        switch (Fields++) {
+        case 0: Record.Score = ReadNumber(Field); break;
+        case 1: Record.Level = ReadNumber(Field); break;
+        default: Record.Date = CutDateText(Field.toByteArray());
+        }
+        return Fields < FieldsPerEntry;
+    });
+    if (Fields < FieldsPerEntry)
+        return std::nullopt;
     return Record;
 }
 
@@ -191,9 +196,18 @@ TRankPlace ChooseRankPlace(const QString& ExecutablePath)
 std::vector<TRankRecord> ReadRankText(QByteArrayView Content)
 {
     std::vector<TRankRecord> Records;
-    for (const QByteArray& Line : SplitLines(Content))
-        if (std::optional<TRankRecord> Record = ReadEntry(Line))
+    Records.reserve(static_cast<std::size_t>(Content.count('\n')) + 1);
+    QByteArray Scratch;
+    qsizetype Start = 0;
+    while (Start < Content.size() && Content[Start] != EndOfFileMark) {
+        qsizetype End = Content.indexOf('\n', Start);
+        if (End < 0)
+            End = Content.size();
+        if (std::optional<TRankRecord> Record =
+                ReadEntry(WithoutCarriageReturns(Content.sliced(Start, End - Start), Scratch)))
             Records.push_back(std::move(*Record));
+        Start = End + 1;
+    }
     return Records;
 }
 
