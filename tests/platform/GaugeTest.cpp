@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include "platform/widgets/TGauge.h"
 #include "tests/support/ImageDiff.h"
@@ -69,6 +71,32 @@ protected:
         while (Columns < Gauge.width() - 2 && Image.pixelColor((1 + Columns) * Step, Step) == QColor(Qt::black))
             ++Columns;
         return Columns;
+    }
+
+    // Every percentage's pixels are the ones drawing its text straight onto
+    // the gauge, white over the bar and black over the rest, would give.
+    void ExpectTextsAsIfDrawnOnTheGauge(const char* When)
+    {
+        for (int Percent = 0; Percent <= 100; ++Percent) {
+            const QImage Shown = Painted(600 * Percent);
+            QImage Expected = Blank();
+            QPainter Painter(&Expected);
+            const QRect Whole = Gauge.rect();
+            const QRect Inside = Whole.adjusted(1, 1, -1, -1);
+            const QRect Bar(Inside.left(), Inside.top(), BarColumns(600 * Percent), Inside.height());
+            const QRect Rest(Bar.right() + 1, Inside.top(), Inside.width() - Bar.width(), Inside.height());
+            Painter.fillRect(Whole, Qt::black);
+            Painter.fillRect(Rest, Qt::white);
+            Painter.setFont(Gauge.font());
+            const QString Text = QString::number(Percent) + QLatin1Char('%');
+            for (const auto& [Part, Ink] : {std::pair(Bar, Qt::white), std::pair(Rest, Qt::black)}) {
+                Painter.setClipRect(Part);
+                Painter.setPen(Ink);
+                Painter.drawText(Inside, Qt::AlignCenter, Text);
+            }
+            Painter.end();
+            EXPECT_EQ(FirstDifference(Shown, Expected), "same") << Percent << "%, " << When;
+        }
     }
 
     TGauge Gauge;
@@ -143,28 +171,22 @@ TEST_F(GaugePixels, OneStepRepaintsOnlyTheBarsEndAndTheText)
     EXPECT_TRUE(Changed.contains(QPoint(206, 6))) << "the column the bar gave up";
 }
 
-// The texts are rendered ahead and copied in: every percentage's pixels are
-// the ones drawing its text straight onto the gauge, white over the bar and
-// black over the rest, would give.
-TEST_F(GaugePixels, TextLooksAsIfDrawnOnTheGaugeItself)
+// The texts are rendered ahead and copied in: each one alone where the
+// window needs it before it is shown, here.
+TEST_F(GaugePixels, TextLooksAsIfDrawnOnTheGaugeItself) { ExpectTextsAsIfDrawnOnTheGauge("rendered when needed"); }
+
+// Once the gauge is on the screen, all at once.
+TEST_F(GaugePixels, TextsRenderedTogetherOnceShownLookTheSame)
 {
-    for (int Percent = 0; Percent <= 100; ++Percent) {
-        const QImage Shown = Painted(600 * Percent);
-        QImage Expected = Blank();
-        QPainter Painter(&Expected);
-        const QRect Inside = Gauge.rect().adjusted(1, 1, -1, -1);
-        const QRect Bar(Inside.left(), Inside.top(), BarColumns(600 * Percent), Inside.height());
-        const QRect Rest(Bar.right() + 1, Inside.top(), Inside.width() - Bar.width(), Inside.height());
-        Painter.fillRect(Gauge.rect(), Qt::black);
-        Painter.fillRect(Rest, Qt::white);
-        Painter.setFont(Gauge.font());
-        const QString Text = QString::number(Percent) + QLatin1Char('%');
-        for (const auto& [Part, Ink] : {std::pair(Bar, Qt::white), std::pair(Rest, Qt::black)}) {
-            Painter.setClipRect(Part);
-            Painter.setPen(Ink);
-            Painter.drawText(Inside, Qt::AlignCenter, Text);
-        }
-        Painter.end();
-        EXPECT_EQ(FirstDifference(Shown, Expected), "same") << Percent << "%";
-    }
+    Gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Gauge));
+    Gauge.repaint();
+    QCoreApplication::processEvents();
+    ExpectTextsAsIfDrawnOnTheGauge("all rendered once shown");
+    QFont Smaller = Gauge.font();
+    Smaller.setPixelSize(11);
+    Gauge.setFont(Smaller);
+    Gauge.repaint();
+    QCoreApplication::processEvents();
+    ExpectTextsAsIfDrawnOnTheGauge("all rendered again in a new font");
 }
