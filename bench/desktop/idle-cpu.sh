@@ -12,9 +12,9 @@
 #   3. one after another: the time from a click's release to the first
 #      changed pixel of the board, 50 clicks (min / median / max);
 #   4. start-up, one program at a time on one X server, the median of
-#      several starts: the time until the window is mapped and until it first
-#      shows something, for the game, the game with a ranking file at its
-#      1 MiB bound, and the bare Qt window;
+#      several starts in turns: the time until the window is mapped and until
+#      it first shows something, for the game, the game with a ranking file
+#      at its 1 MiB bound, and the bare Qt window;
 # and, in the idle window of time of 1., the game with its info window open.
 # Also the game's resident memory, with an empty and with a full ranking. Each program gets its own X server and a fresh HOME; gweled plays
 # into a null ALSA device. Not a test: CI does not run it. From the top of the
@@ -130,26 +130,49 @@ awk 'BEGIN { srand(18); size = 0
   } }' >"$full_ranking"
 full_entries=$(wc -l <"$full_ranking")
 
-# Starts of PROGRAM [RANKING], one at a time from a fresh copy and home;
-# prints the median mapped and painted milliseconds and the resident
-# kilobytes a second after the start.
-measure_starts() {
+# One start of PROGRAM [RANKING] from a fresh copy and home; prints the
+# mapped and painted milliseconds and the resident kilobytes a second after
+# the start.
+start_once() {
   local program=$1 ranking=${2:-} copy home mapped painted child rss
-  local -a maps=() paints=() sizes=()
+  copy=$(mktemp -d -p "$work")
+  cp "$program" "$copy/"
+  [[ -n $ranking ]] && cp "$ranking" "$copy/Brambooly.dat"
+  home=$(fresh_home)
+  read -r mapped painted child < <(QT_QPA_PLATFORM=xcb HOME=$home "$probe" "$copy/${program##*/}" 2>/dev/null)
+  sleep 1
+  rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$child/status")
+  # Started by the probe, so not ours to wait for: it may still be writing
+  # its ranking while its folder is removed.
+  kill "$child"
+  while kill -0 "$child" 2>/dev/null; do sleep 0.02; done
+  rm -rf "$copy" "$home"
+  echo "$mapped $painted $rss"
+}
+
+# The starts of the game, the game with a full ranking and the bare window
+# in turns, so that all three meet the machine in the same states; prints
+# each one's median mapped and painted milliseconds and resident kilobytes,
+# a line each, in that order.
+measure_starts() {
+  local -A maps=() paints=() sizes=()
+  local kind mapped painted rss
+  local -a kinds=(game full bare)
   for _ in $(seq "$starts"); do
-    copy=$(mktemp -d -p "$work")
-    cp "$program" "$copy/"
-    [[ -n $ranking ]] && cp "$ranking" "$copy/Brambooly.dat"
-    home=$(fresh_home)
-    read -r mapped painted child < <(QT_QPA_PLATFORM=xcb HOME=$home "$probe" "$copy/${program##*/}" 2>/dev/null)
-    sleep 1
-    rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$child/status")
-    kill "$child"
-    wait "$child" 2>/dev/null || true
-    maps+=("$mapped") paints+=("$painted") sizes+=("$rss")
-    rm -rf "$copy" "$home"
+    for kind in "${kinds[@]}"; do
+      case $kind in
+        game) read -r mapped painted rss < <(start_once "$work/Brambooly") ;;
+        full) read -r mapped painted rss < <(start_once "$work/Brambooly" "$full_ranking") ;;
+        bare) read -r mapped painted rss < <(start_once "$repaint_floor") ;;
+      esac
+      maps[$kind]+="$mapped " paints[$kind]+="$painted " sizes[$kind]+="$rss "
+    done
   done
-  echo "$(printf '%s\n' "${maps[@]}" | median) $(printf '%s\n' "${paints[@]}" | median) $(printf '%s\n' "${sizes[@]}" | median)"
+  for kind in "${kinds[@]}"; do
+    echo "$(tr ' ' '\n' <<<"${maps[$kind]}" | grep . | median)" \
+      "$(tr ' ' '\n' <<<"${paints[$kind]}" | grep . | median)" \
+      "$(tr ' ' '\n' <<<"${sizes[$kind]}" | grep . | median)"
+  done
 }
 
 # ---- what a program has used so far ----
@@ -238,9 +261,11 @@ done
 # 4. start-up, one program at a time
 on_own_display starts
 pid[starts]=""
-read -r start_map start_paint start_rss < <(measure_starts "$work/Brambooly")
-read -r full_map full_paint full_rss < <(measure_starts "$work/Brambooly" "$full_ranking")
-read -r bare_map bare_paint _ < <(measure_starts "$repaint_floor")
+{
+  read -r start_map start_paint start_rss
+  read -r full_map full_paint full_rss
+  read -r bare_map bare_paint _
+} < <(measure_starts)
 stop_all
 
 # ---- the figures ----
