@@ -52,6 +52,7 @@ QImage ReadXpm(const QString& Path)
     if (Strings.empty())
         return {};
     std::vector<const char*> Lines;
+    Lines.reserve(Strings.size());
     for (const QByteArray& String : Strings)
         Lines.push_back(String.constData());
     return QImage(Lines.data());
@@ -62,7 +63,7 @@ QImage ReadXpm(const QString& Path)
 QImage LoadPicture(const QString& FileName, int Width, int Height)
 {
     const QString Path = QStringLiteral(":/images/") + FileName;
-    const QImage Picture = ReadXpm(Path);
+    QImage Picture = ReadXpm(Path);
     if (Picture.isNull())
         qFatal("picture %s is missing", qPrintable(Path));
     if (Picture.width() != Width || Picture.height() != Height)
