@@ -69,8 +69,10 @@ TEST_F(WindowPlacer, TheFrameIsCentredOnceTheWindowManagerFramedIt)
     auto* Placer = new TWindowPlacer(Window);
     Window.show();
     Placer->Place();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Window.frameGeometry().size() != Window.size(); }));
+    // A window manager on a loaded machine may take seconds to frame it.
+    constexpr int FramingMs = 30000;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, FramingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window.frameGeometry().size() != Window.size(); }, FramingMs));
     const QRect Area = Window.screen()->availableGeometry();
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return Window.frameGeometry().topLeft() == PlacedFrameTopLeft(Area, Window.frameGeometry().size(), 0);
