@@ -1,6 +1,7 @@
 #include "boardview/GameImages.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QPixmap>
 #include <QString>
@@ -19,7 +20,7 @@ const char* const AnimalNames[KindCount] = {"monkey", "panda", "giraffe", "hippo
 
 // The strings of an XPM picture, in order: the file is C source, and its
 // comments may say anything. An escape or an open string is a build defect.
-std::vector<QByteArray> XpmStrings(const QByteArray& Source)
+std::vector<QByteArray> XpmStrings(QByteArrayView Source)
 {
     std::vector<QByteArray> Strings;
     for (qsizetype At = 0; At < Source.size(); ++At) {
@@ -30,7 +31,7 @@ std::vector<QByteArray> XpmStrings(const QByteArray& Source)
             const qsizetype End = Source.indexOf('"', At + 1);
             if (End < 0)
                 return {};
-            Strings.push_back(Source.sliced(At + 1, End - At - 1));
+            Strings.push_back(Source.sliced(At + 1, End - At - 1).toByteArray());
             At = End;
         }
     }

@@ -117,6 +117,7 @@ start_gweled() {  # the timed game, chosen on the welcome screen
 }
 mouse_away() { DISPLAY=${display[$1]} xdotool mousemove 1200 1000; }  # nothing but the clock changes
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+median_of() { tr ' ' '\n' <<<"$1" | grep . | median; }  # of a list of numbers with blanks between
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 # A ranking file at its 1 MiB bound, entries of the usual shape.
@@ -169,9 +170,7 @@ measure_starts() {
     done
   done
   for kind in "${kinds[@]}"; do
-    echo "$(tr ' ' '\n' <<<"${maps[$kind]}" | grep . | median)" \
-      "$(tr ' ' '\n' <<<"${paints[$kind]}" | grep . | median)" \
-      "$(tr ' ' '\n' <<<"${sizes[$kind]}" | grep . | median)"
+    echo "$(median_of "${maps[$kind]}") $(median_of "${paints[$kind]}") $(median_of "${sizes[$kind]}")"
   done
 }
 

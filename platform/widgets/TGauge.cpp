@@ -112,8 +112,10 @@ void TGauge::PrepareTextsSoon() const
     // Not before the window has been shown on the screen: the hundred texts
     // are a good part of the program's start, and a window just opened needs
     // one. A paint before then only fills the window's buffer.
+    if (AllTextsRendered || Preparing.isActive())
+        return;
     const QWindow* const Shown = window()->windowHandle();
-    if (!AllTextsRendered && !Preparing.isActive() && Shown && Shown->isExposed())
+    if (Shown && Shown->isExposed())
         Preparing.start(0);
 }
 
