@@ -1,5 +1,7 @@
 // The real main window driven through its screens by clicks, with the engine
 // on a clock the test steps, checked for what a player sees.
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -7,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -674,15 +678,26 @@ TEST_F(MainFormKeys, AHiddenPanelsButtonCannotBePressedByAnyMeans)
     Open();
     StartByKeys();
     Form->Game().Score = 1400;
-    for (QWidget* Button : {static_cast<QWidget*>(Ui().SpeedButton1), static_cast<QWidget*>(Ui().SpeedButton2),
-                            static_cast<QWidget*>(Ui().SpeedButton3)}) {
+    const std::array<QAbstractButton*, 3> Buttons{Ui().SpeedButton1, Ui().SpeedButton2, Ui().SpeedButton3};
+    for (QAbstractButton* Button : Buttons) {
         QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Button);
         ASSERT_NE(Accessible, nullptr);
         ASSERT_NE(Accessible->actionInterface(), nullptr);
         Accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTest::mouseClick(Button, Qt::LeftButton);
     }
-    QTest::qWait(200); // an accessible press clicks after a short animation
+    // Qt's own accessible press holds the button down and clicks it after a
+    // short animation: once no button is held, any such click has come.
+    const QDeadlineTimer Bound(10000);
+    const auto AnyHeld = [&] {
+        return std::any_of(Buttons.begin(), Buttons.end(), [](auto* B) { return B->isDown(); });
+    };
+    while (AnyHeld() && !Bound.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(AnyHeld());
+    // What the clicks handed over, served.
+    TThread::CheckSynchronize(0);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(Ui().PnlGameOver->isVisible());
     EXPECT_FALSE(Ui().PnlTitle->isVisible());
     EXPECT_EQ(State().Score, 1400);
