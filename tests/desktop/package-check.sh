@@ -8,10 +8,10 @@
 set -euo pipefail
 build=$1 wm_close=$2
 
+# shellcheck source=scripts/lib/desktop-session.sh
 source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
 
-work=$(mktemp -d)
-trap 'kill "${game_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+begin_desktop_test
 chmod 755 "$work"
 fail() { echo "package: $*" >&2; exit 1; }
 
@@ -46,8 +46,11 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 start_private_x_server
-env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
-  "${player[@]}" "$program" /starup 2>"$work/game.log" &
+# The player gets a copy of the server's cookie, which only the tester may read.
+install -m 600 "$XAUTHORITY" "$home/.Xauthority"
+chown "$player_name" "$home/.Xauthority"
+env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" XAUTHORITY="$home/.Xauthority" QT_QPA_PLATFORM=xcb \
+  "${player[@]}" "$program" /starup 2>>"$GAME_LOG" &
 game_pid=$!
 window=$(wait_for_main_window)
 # A desktop ties the window to its menu entry by the X11 window class.
@@ -57,7 +60,7 @@ entry_class=$(sed -n 's/^StartupWMClass=//p' "$root"/usr/share/applications/*.de
 click_in "$window" "${PLAY_BUTTON[@]}"
 click_in "$window" "${START_BUTTON[@]}"
 "$wm_close" "$window"
-wait "$game_pid" || fail "the game ended with status $?: $(cat "$work/game.log")"
+wait "$game_pid" || fail "the game ended with status $?"
 
 ranking=$home/.local/share/Brambooly/Brambooly.dat
 test -f "$ranking" || fail "no ranking in the player's data folder: $(find "$home" "$root" -name '*.dat')"

@@ -9,16 +9,15 @@
 set -euo pipefail
 game=$1 wm_close=$2
 
+# shellcheck source=scripts/lib/desktop-session.sh
 source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
 
-work=$(mktemp -d)
-trap 'kill "${game_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$game" "$work/Brambooly"
+begin_desktop_test "$game"
 start_private_x_server
 
 fail() { echo "keyboard: $*" >&2; exit 1; }
 
-QT_QPA_PLATFORM=xcb "$work/Brambooly" &
+QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>>"$GAME_LOG" &
 game_pid=$!
 window=$(wait_for_main_window)
 # Without a window manager nothing gives the window the keyboard's focus.
@@ -62,15 +61,20 @@ settled_cells() {
   fail "the board did not settle"
 }
 
+status_bars() { (($(pixels_of '#FFFF00' 292x41+10+10) > 0)); }
+cursor_frames() { pixels_of '#0000FF' "283x283+$board_x+$board_y"; }
+cursor_shown() { (($(cursor_frames) > 0)); }
+cells_differ_from() { [[ $(cells) != "$1" ]]; }
+
 key Return   # CLICK TO PLAY has the focus on the first screen
-sleep 0.3
-[ "$(pixels_of '#FFFF00' 292x41+10+10)" -gt 0 ] || fail "Return did not leave the game-over screen"
+wait_until "Return to leave the game-over screen" status_bars
+title=$(settled_cells)
 key Return   # CLICK TO START has it on the title panel
-sleep 0.3
-[ "$(pixels_of '#0000FF' "283x283+$board_x+$board_y")" -eq 0 ] || fail "a cursor shows before any arrow key"
+wait_until "Return to start the level" cells_differ_from "$title"
+settled_cells >/dev/null
+[ "$(cursor_frames)" -eq 0 ] || fail "a cursor shows before any arrow key"
 key Right
-sleep 0.2
-[ "$(pixels_of '#0000FF' "283x283+$board_x+$board_y")" -gt 0 ] || fail "the arrow key shows no cursor"
+wait_until "the arrow key to show the cursor" cursor_shown
 
 # H, Space, an arrow and Space: a swap of the hinted animal with a
 # neighbour, which stands in the hint's direction and is undone in others.
@@ -87,21 +91,19 @@ done
 ((stood > 0 && undone > 0)) || fail "swaps: $stood stood, $undone undone"
 echo "swaps by keyboard: $stood stood, $undone undone"
 
+playing=$(settled_cells)
 key p
-sleep 0.3
+wait_until "P to cover the board" cells_differ_from "$playing"
+covered=$(settled_cells)
+[ "$(cursor_frames)" -eq 0 ] || fail "the paused board is not covered"
+# Running, the gauge would step several times in this while.
 paused=$(gauge)
-covered=$(cells)
 sleep 1.5
 [ "$(gauge)" == "$paused" ] || fail "the gauge moved while paused"
-[ "$(pixels_of '#0000FF' "283x283+$board_x+$board_y")" -eq 0 ] || fail "the paused board is not covered"
 key p
-resumed=0
-for _ in $(seq 40); do
-  sleep 0.1
-  [ "$(gauge)" == "$paused" ] || { resumed=1; break; }
-done
-((resumed)) || fail "the gauge stands still after P resumed"
-[ "$(cells)" != "$covered" ] || fail "the board stays covered after P resumed"
+gauge_moved() { [[ $(gauge) != "$paused" ]]; }
+wait_until "the gauge to move after P resumed" gauge_moved
+wait_until "the board to show after P resumed" cells_differ_from "$covered"
 echo "paused and resumed by P"
 
 # Played out: the clock runs out within a minute or so of play.

@@ -6,14 +6,13 @@
 set -euo pipefail
 game=$1 wm_close=$2 shots=${3:-}
 
+# shellcheck source=scripts/lib/desktop-session.sh
 source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
 
-work=$(mktemp -d)
-trap 'kill "${game_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$game" "$work/Brambooly"
+begin_desktop_test "$game"
 start_private_x_server
 
-QT_QPA_PLATFORM=xcb "$work/Brambooly" &
+QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>>"$GAME_LOG" &
 game_pid=$!
 window=$(wait_for_main_window)
 
@@ -61,7 +60,7 @@ echo "closed cleanly; ranking file written"
 
 # Asked to terminate (a logout, Ctrl+C in a terminal), it ends the same way.
 rm "$work/Brambooly.dat"
-QT_QPA_PLATFORM=xcb "$work/Brambooly" &
+QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>>"$GAME_LOG" &
 game_pid=$!
 wait_for_main_window >/dev/null
 kill -TERM "$game_pid"

@@ -4,19 +4,21 @@
 # with its accessibility bus, read and played by screen-reader.py through
 # libatspi (pyatspi). Usage: screen-reader.sh BRAMBOOLY
 set -euo pipefail
+here=$(dirname "$0")
+# shellcheck source=scripts/lib/desktop-session.sh
+source "$here/../../scripts/lib/desktop-session.sh"
 
+# The work folder and the game's log belong to the outer run, which shows the
+# log if the session fails.
 if [ "${1:-}" != --in-session ]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  begin_desktop_test "$1"
   mkdir -m 700 "$work/runtime" "$work/home"
   env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
     HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
     dbus-run-session -- "$0" --in-session "$work" "$@"
   exit
 fi
-work=$2 game=$3
-here=$(dirname "$0")
-source "$here/../../scripts/lib/desktop-session.sh"
+work=$2
 
 cleanup() {
   kill "${game_pid:-}" "${bus_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true
@@ -35,8 +37,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-cp "$game" "$work/Brambooly"
-QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>"$work/stderr" &
+QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>>"$work/game.log" &
 game_pid=$!
 window=$(wait_for_main_window)
 # Without a window manager nothing gives the window the keyboard's focus.

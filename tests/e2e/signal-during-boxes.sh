@@ -8,16 +8,15 @@
 set -euo pipefail
 game=$1 wm_close=$2
 
+# shellcheck source=scripts/lib/desktop-session.sh
 source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
 
-work=$(mktemp -d)
-trap 'kill "${game_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$game" "$work/Brambooly"
+begin_desktop_test "$game"
 rank=$work/Brambooly.dat
 start_private_x_server
 
 fail() { echo "$1" >&2; exit 1; }
-start_game() { QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>"$work/stderr" & game_pid=$!; }
+start_game() { QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>>"$GAME_LOG" & game_pid=$!; }
 wait_for_error_box() { wait_for_window '^Brambooly$'; }
 # Ends within five seconds of the signal, with status 0.
 terminate_and_expect_end() {

@@ -9,10 +9,13 @@
 # screen reader or a switch device would), which reaches the same click
 # handlers. Usage: wayland-session.sh BRAMBOOLY APP-ID [SCREENSHOT-FOLDER]
 set -euo pipefail
+# shellcheck source=scripts/lib/desktop-session.sh
+source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
 
+# The work folder and the game's log belong to the outer run, which shows the
+# log if the session fails.
 if [ "${1:-}" != --in-session ]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  begin_desktop_test "$1"
   mkdir -m 700 "$work/runtime" "$work/home"
   # A private session bus, and nothing of the caller's desktop.
   env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
@@ -20,7 +23,7 @@ if [ "${1:-}" != --in-session ]; then
     dbus-run-session -- "$0" --in-session "$work" "$@"
   exit
 fi
-work=$2 game=$3 app_id=$4 shots=${5:-}
+work=$2 app_id=$4 shots=${5:-}
 
 cleanup() {
   kill "${game_pid:-}" "${weston_pid:-}" 2>/dev/null || true
@@ -28,11 +31,6 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "wayland: $*" >&2; exit 1; }
-wait_until() {  # a description, then a command that succeeds once it holds
-  local what=$1; shift
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  fail "timed out waiting for $what"
-}
 
 export WAYLAND_DISPLAY=brambooly-test
 weston --backend=headless-backend.so --use-pixman --width=800 --height=600 --idle-time=0 \
@@ -44,13 +42,12 @@ wait_until "weston's socket" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
 a11y_bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
   --method org.a11y.Bus.GetAddress | sed "s/^('//; s/',)$//")
 
-cp "$game" "$work/Brambooly"
 # BRAMBOOLY_GAME_PRELOAD: libraries for the game alone (the sanitizer pass's).
 LD_PRELOAD="${BRAMBOOLY_GAME_PRELOAD:-}" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client \
-  "$work/Brambooly" /starup 2>"$work/client.log" &
+  "$work/Brambooly" /starup 2>>"$work/game.log" &
 game_pid=$!
 
-has_app_id() { grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$work/client.log"; }
+has_app_id() { grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$work/game.log"; }
 wait_until "the toplevel's app id $app_id" has_app_id
 
 atspi() {  # destination, object path, method and its arguments
@@ -98,29 +95,27 @@ pixels_of() {  # an image and a colour: how many pixels have about that colour
 }
 expect() { test "$2" "$3" "$4" || fail "$1 ($2 $3 $4)"; }
 
-wait_until "the first frame" grep -q 'wl_surface@[0-9]*\.commit()' "$work/client.log"
-sleep 0.5   # the compositor shows the frame at its next repaint
-shoot game-over
-expect "the green title on the first screen" "$(pixels_of "$work/game-over.png" '#008000')" -gt 400
+# The compositor shows a frame at its next repaint after the commit.
+green_title() { shoot game-over && (($(pixels_of "$work/game-over.png" '#008000') > 400)); }
+wait_until "the green title on the first screen" green_title
 expect "no status bars on the first screen" "$(pixels_of "$work/game-over.png" '#FFFF00')" -eq 0
 
 press "CLICK TO PLAY"
 press "CLICK TO START"
-sleep 0.5
-shoot playing
-sleep 1
-shoot later
-expect "the status bars of a running level" "$(pixels_of "$work/playing.png" '#FFFF00')" -gt 1000
-changed=$(compare -metric AE "$work/playing.png" "$work/later.png" null: 2>&1 || true)
-expect "the level's clock running" "$changed" -gt 0
+status_bars() { shoot playing && (($(pixels_of "$work/playing.png" '#FFFF00') > 1000)); }
+wait_until "the status bars" status_bars
+# The screen changes on its own, again and again, only while the level's
+# clock runs: twice after the first picture with the status bars (once may
+# be the title panel giving way to the board).
+changed_since() {  # an earlier picture, the name of the next one
+  shoot "$2" && (($(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true) > 0))
+}
+wait_until "a change after the status bars showed" changed_since playing later
+wait_until "the level's clock running" changed_since later latest
 
 kill -TERM "$game_pid"
 status=0
 wait "$game_pid" || status=$?
-if [ "$status" -ne 0 ]; then
-  # What the sanitizers said, if anything; the protocol log is long.
-  grep -v '^\[' "$work/client.log" | tail -n 40 >&2 || true
-  fail "the game ended with status $status after SIGTERM"
-fi
+[ "$status" -eq 0 ] || fail "the game ended with status $status after SIGTERM"
 test -f "$work/Brambooly.dat" || fail "no ranking file after closing"
 echo "window with app id $app_id; level running; closed cleanly, ranking file written"
