@@ -22,7 +22,7 @@ void TBoardControl::MouseUp(Qt::MouseButton Button, int X, int Y)
         ShowCursor();
     }
     // A click on the paused board only resumes the level.
-    if (Paused) {
+    if (Game.Paused()) {
         TogglePause();
         return;
     }
@@ -38,7 +38,7 @@ bool TBoardControl::KeyDown(int Key)
     }
     if (Command.Action == bkNone)
         return false;
-    if (Paused)
+    if (Game.Paused())
         return true;
     if (Command.Action == bkMove)
         Cursor.Move(Command.StepRow, Command.StepCol);
@@ -62,28 +62,17 @@ void TBoardControl::ShowCursor()
 
 void TBoardControl::TogglePause()
 {
-    if (Paused) {
-        Paused = false;
+    if (Game.Paused()) {
         Painter.SetPaused(false);
         Repaint();
         Speech.Say(QStringLiteral("resumed"));
-        Game.Resume();
+        Game.Unpause();
         return;
     }
-    // Only a running level pauses; between levels and after the game the
-    // engine is suspended already.
-    if (Game.Suspended())
+    // Only a running level pauses, whatever it is doing, its end's sweep
+    // included; between levels and after the game there is none.
+    if (!Game.Pause())
         return;
-    // The engine stops between two turns, as it does between levels: the
-    // turn in progress is charged up to this moment and nothing after it.
-    Game.Suspend();
-    if (Form.PnlTitle->isVisible() || Form.PnlGameOver->isVisible()) {
-        // The level ended while the engine came to its stop: it stays
-        // suspended for its own panel, and the pause is not needed.
-        Game.Resume();
-        return;
-    }
-    Paused = true;
     Painter.SetPaused(true);
     Repaint();
     Speech.Say(QStringLiteral("paused, P to resume"));

@@ -41,6 +41,4 @@ private:
     TMainSpeech& Speech;
     std::function<void()> Repaint;
     TBoardCursor Cursor;
-    // Paused by the player: the engine is suspended and the board covered.
-    bool Paused = false;
 };

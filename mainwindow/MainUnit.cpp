@@ -290,7 +290,8 @@ void TMainForm::FormDestroy()
     Closing = true;
     GameThread->Terminate();
     // Parked at its next turn, the engine holds still; a time-up sequence it
-    // was in has run to its end by then.
+    // was in has run to its end by then, unless the player's pause holds it,
+    // and a clock that ran out stays below 0 until the next game either way.
     GameThread->Suspend();
     const TGameState State = GameThread->ReadState();
     GameThread.reset();
