@@ -74,6 +74,46 @@ void TGameThread::NewGame()
     NewGameLocked();
 }
 
+bool TGameThread::Pause()
+{
+    if (Suspended())
+        return false;
+    {
+        std::lock_guard Guard(StateLock);
+        PauseRequested = true;
+    }
+    // Counted as any suspension from outside, so that Resume, destruction
+    // and a close end it as they end any other; the engine parks for it
+    // between turns or, because of the request, inside a sequence.
+    const std::uint32_t Flags = FlagRepaints;
+    Suspend();
+    if (FlagRepaints == Flags)
+        return true;
+    // The sequence ended while the engine came to its stop: the suspension
+    // it took for the window's panel was folded into this one, which is
+    // therefore the panel's now, to be ended by the panel's button.
+    std::lock_guard Guard(StateLock);
+    PauseRequested = false;
+    return false;
+}
+
+void TGameThread::Unpause()
+{
+    {
+        std::lock_guard Guard(StateLock);
+        if (!PauseRequested)
+            return;
+        PauseRequested = false;
+    }
+    Resume();
+}
+
+bool TGameThread::Paused() const
+{
+    std::lock_guard Guard(StateLock);
+    return PauseRequested;
+}
+
 void TGameThread::NewGameLocked()
 {
     ClearSelection();

@@ -139,6 +139,20 @@ public:
     bool FindHint(TCell& Cell, THintDir& Dir);
     void NewGame();
 
+    // ---- the player's pause, for the main thread ----
+    // Holds a running level where it stands: in a normal turn once the turn
+    // in progress is over (charged up to its end), in a level-clear or
+    // time-up sequence before its next frame. No time is charged while it
+    // is held, and the sequence raises no flag until it is let go. Returns
+    // false and holds nothing when no level is running: the engine is
+    // suspended already, or it came to the end of its sequence while it
+    // stopped, and its suspension is then its own, for the window's panel.
+    // Not from inside a repaint.
+    bool Pause();
+    // Lets the paused level go on where it stood.
+    void Unpause();
+    bool Paused() const;
+
     // ---- the board rules ----
     void NewBoard();
     bool FindRuns();
@@ -193,6 +207,8 @@ private:
     void ApplySelection(TCell P);
     bool MarkRunsAlong(int StepRow, int StepCol);
     void HandOverFrame();
+    // In a sequence: stops here while the player's pause holds.
+    void HoldWhilePaused();
 
     // The swap the engine performed, so that the swap back undoes exactly
     // that one even if the player clicks again in between.
@@ -200,6 +216,11 @@ private:
     TSwapDir SwappedDir = sdNone;
 
     mutable std::mutex StateLock;
+    // Under StateLock: a pause is held, or being taken.
+    bool PauseRequested = false;
+    // Main thread: the repaints that raised a flag, after which the engine
+    // counts as suspended by itself.
+    std::uint32_t FlagRepaints = 0;
     TRepaintTarget* RepaintTarget = nullptr;
     bool HaveLastFrame = false;
     TGameState LastFrame{};

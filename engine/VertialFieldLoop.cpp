@@ -194,8 +194,21 @@ void TGameThread::RepaintMainForm()
         RepaintTarget->RepaintMainForm();
 }
 
+void TGameThread::HoldWhilePaused()
+{
+    {
+        std::lock_guard Guard(StateLock);
+        if (!PauseRequested)
+            return;
+    }
+    // The main thread counts the pause's suspension right after asking for
+    // it: met before that, the engine stops at the next frame instead.
+    SuspensionPoint();
+}
+
 void TGameThread::HandOverFrame()
 {
+    HoldWhilePaused();
     {
         std::lock_guard Guard(StateLock);
         LastFrame = *this;
@@ -296,12 +309,14 @@ struct TFlagRepaint {
     TGameThread* Engine;
     std::mutex* Lock;
     bool TGameState::*Flag;
+    std::uint32_t* FlagRepaints;
     void (*Repaint)(void*);
 };
 } // namespace
 
 void TGameThread::RaiseFlagThenSuspend(bool TGameState::*Flag)
 {
+    HoldWhilePaused();
     {
         std::lock_guard Guard(StateLock);
         this->*Flag = true;
@@ -311,10 +326,11 @@ void TGameThread::RaiseFlagThenSuspend(bool TGameState::*Flag)
     // The flag is lowered on the main thread as the repaint ends, and the
     // engine counts as suspended from that moment: a button the window shows
     // in this repaint can be pressed at once and is never lost.
-    TFlagRepaint Context{this, &StateLock, Flag, &RepaintThunk};
+    TFlagRepaint Context{this, &StateLock, Flag, &FlagRepaints, &RepaintThunk};
     SynchronizeThenSuspend(
         [](void* Raw) {
             auto& C = *static_cast<TFlagRepaint*>(Raw);
+            ++*C.FlagRepaints;
             C.Repaint(C.Engine);
             std::lock_guard Guard(*C.Lock);
             C.Engine->*C.Flag = false;

@@ -1,7 +1,10 @@
 #include "mainwindow/MainSpeech.h"
 
+#include "boardview/BoardAccessible.h"
 #include "boardview/GameImages.h"
 #include "mainwindow/RankRecord.h"
+#include "mainwindow/Ranking.h"
+#include "platform/widgets/AccessibleWidgets.h"
 #include "platform/widgets/TGauge.h"
 #include "platform/widgets/TLabel.h"
 #include "ui_MainUnit.h"
@@ -74,4 +77,27 @@ QString TimeUpAnnouncement(std::int32_t Score, std::optional<int> Rank)
 {
     const QString Head = QStringLiteral("time up, score %1").arg(Score);
     return Rank ? Head + QStringLiteral(", rank %1").arg(*Rank) : Head + QStringLiteral(", not ranked");
+}
+
+TMainSpeech::TMainSpeech(QWidget& Window) : Announcer(new TAnnouncer(&Window)) {}
+
+void TMainSpeech::Say(const QString& Text) { Announcer->Say(Text); }
+
+void TMainSpeech::SpeakChanges(QWidget& Board, const TGameState& State)
+{
+    if (Spoken) {
+        ReportCellChanges(Board, *Spoken, State);
+        for (const QString& Text : Announcements(*Spoken, State))
+            Announcer->Say(Text);
+    }
+    Spoken = State;
+}
+
+void TMainSpeech::SpeakTimeUp(const TGameState& State, const TRanking& Ranking)
+{
+    std::optional<int> Rank;
+    for (int Position = 0; Position < static_cast<int>(Ranking.Records().size()); ++Position)
+        if (Ranking.StatusImage(Position) == TRanking::siNew)
+            Rank = Position + 1;
+    Announcer->Say(TimeUpAnnouncement(State.Score, Rank));
 }

@@ -11,6 +11,10 @@
 
 #include "engine/VertialField.h"
 
+class QWidget;
+class TAnnouncer;
+class TRanking;
+
 namespace Ui {
 class MainForm;
 }
@@ -27,3 +31,22 @@ QStringList Announcements(const TGameState& Before, const TGameState& After);
 // The end of a game: its score, and its place in the ranking (1 is the best)
 // or none when it did not enter.
 QString TimeUpAnnouncement(std::int32_t Score, std::optional<int> Rank);
+
+// The window's voice: says what the window's screens and the board show
+// change, as a screen reader is to hear it.
+class TMainSpeech {
+public:
+    // Puts the announcer on Window, in front of everything made before it.
+    explicit TMainSpeech(QWidget& Window);
+
+    void Say(const QString& Text);
+    // What changed on Board since the last state shown, cell by cell and as
+    // announcements.
+    void SpeakChanges(QWidget& Board, const TGameState& State);
+    // The game's end, with the rank Ranking marks new.
+    void SpeakTimeUp(const TGameState& State, const TRanking& Ranking);
+
+private:
+    TAnnouncer* Announcer;
+    std::optional<TGameState> Spoken;
+};

@@ -9,13 +9,12 @@
 #include <QTimer>
 
 #include "boardview/BoardAccessible.h"
-#include "boardview/BoardInput.h"
 #include "boardview/SquareGrid.h"
 #include "infowindow/Info.h"
-#include "mainwindow/MainSpeech.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
 #include "mainwindow/WindowPlacement.h"
+#include "platform/widgets/AccessibleWidgets.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/LayoutFonts.h"
 #include "platform/widgets/LayoutLook.h"
@@ -58,12 +57,13 @@ void TMainForm::SetUpLayout()
 
 void TMainForm::SetUpAccessibility()
 {
-    MakeBoardAccessible(*Ui->BoxGame, {[this] { return GameThread->ReadState(); }, [this] { return Cursor.Cell(); },
-                                       [this](TCell Cell) { PressBoard(Qt::LeftButton, Cell); }});
+    MakeBoardAccessible(*Ui->BoxGame,
+                        {[this] { return GameThread->ReadState(); }, [this] { return Control->CursorCell(); },
+                         [this](TCell Cell) { Control->Press(Qt::LeftButton, Cell); }});
     Ui->LstvRank->setAccessibleName(QStringLiteral("ranking"));
     Ui->GaugeTimer->setAccessibleName(QStringLiteral("time"));
     // Last, so that it lies in front of every panel; it takes no room.
-    Announcer = new TAnnouncer(this);
+    Speech = std::make_unique<TMainSpeech>(*this);
 }
 
 void TMainForm::ShowPictures()
@@ -126,6 +126,8 @@ void TMainForm::FormCreate()
 
     GameThread = std::make_unique<TGameThread>();
     GameThread->SetRepaintTarget(this);
+    Control = std::make_unique<TBoardControl>(*GameThread, *Ui, *Painter, *Speech,
+                                              [this] { BoxGamePaint(GameThread->ReadState()); });
 }
 
 void TMainForm::showEvent(QShowEvent* Event)
@@ -175,7 +177,7 @@ void TMainForm::FormPaint()
         AddScore(State);
         Ui->PnlGameOver->show();
         FocusFrontPanel();
-        SpeakTimeUp(State);
+        Speech->SpeakTimeUp(State, Scores.Ranking());
     }
 }
 
@@ -188,26 +190,7 @@ void TMainForm::BoxGamePaint(const TGameState& State)
     if (!IsEmptyRect(Changed))
         Ui->BoxGame->update(ToQRect(Changed));
     RefreshStatus(State);
-    SpeakChanges(State);
-}
-
-void TMainForm::SpeakChanges(const TGameState& State)
-{
-    if (Spoken) {
-        ReportCellChanges(*Ui->BoxGame, *Spoken, State);
-        for (const QString& Text : Announcements(*Spoken, State))
-            Announcer->Say(Text);
-    }
-    Spoken = State;
-}
-
-void TMainForm::SpeakTimeUp(const TGameState& State)
-{
-    std::optional<int> Rank;
-    for (int Position = 0; Position < static_cast<int>(Scores.Ranking().Records().size()); ++Position)
-        if (Scores.Ranking().StatusImage(Position) == TRanking::siNew)
-            Rank = Position + 1;
-    Announcer->Say(TimeUpAnnouncement(State.Score, Rank));
+    Speech->SpeakChanges(*Ui->BoxGame, State);
 }
 
 void TMainForm::BlitBoard(QPainter& DC) const
@@ -258,78 +241,10 @@ void TMainForm::ShowLevelTitle(const TGameState& State)
 
 void TMainForm::BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
 {
-    const TCell Cell = CellAtPoint(Grid, X, Y);
-    if (Cursor.Shown()) {
-        Cursor.HideAt(Cell);
-        ShowCursor();
-    }
-    // A click on the paused board only resumes the level.
-    if (Paused) {
-        TogglePause();
-        return;
-    }
-    PressBoard(Button, Cell);
+    Control->MouseUp(Button, X, Y);
 }
 
-bool TMainForm::BoxGameKeyDown(int Key)
-{
-    const TBoardKeyCommand Command = BoardKeyCommand(Key);
-    if (Command.Action == bkPause) {
-        TogglePause();
-        return true;
-    }
-    if (Command.Action == bkNone)
-        return false;
-    if (Paused)
-        return true;
-    if (Command.Action == bkMove)
-        Cursor.Move(Command.StepRow, Command.StepCol);
-    else
-        Cursor.Show();
-    if (Command.Action == bkSelect)
-        PressBoard(Qt::LeftButton, Cursor.Cell());
-    else if (Command.Action == bkHint && !GameThread->Suspended())
-        // The keyboard's hint also puts the cursor on the animal to move.
-        Cursor.MoveTo(ShowHint());
-    ShowCursor();
-    return true;
-}
-
-void TMainForm::ShowCursor()
-{
-    Painter->SetCursor(Cursor.ShownCell());
-    BoxGamePaint(GameThread->ReadState());
-    ReportCursorCell(*Ui->BoxGame, Cursor.Cell());
-}
-
-void TMainForm::TogglePause()
-{
-    if (Paused) {
-        Paused = false;
-        Painter->SetPaused(false);
-        BoxGamePaint(GameThread->ReadState());
-        Announcer->Say(QStringLiteral("resumed"));
-        GameThread->Resume();
-        return;
-    }
-    // Only a running level pauses; between levels and after the game the
-    // engine is suspended already.
-    if (GameThread->Suspended())
-        return;
-    // The engine stops between two turns, as it does between levels: the
-    // turn in progress is charged up to this moment and nothing after it.
-    GameThread->Suspend();
-    if (Ui->PnlTitle->isVisible() || Ui->PnlGameOver->isVisible()) {
-        // The level ended while the engine came to its stop: it stays
-        // suspended for its own panel, and the pause is not needed.
-        GameThread->Resume();
-        return;
-    }
-    Paused = true;
-    Painter->SetPaused(true);
-    BoxGamePaint(GameThread->ReadState());
-    Announcer->Say(QStringLiteral("paused, P to resume"));
-}
+bool TMainForm::BoxGameKeyDown(int Key) { return Control->KeyDown(Key); }
 
 void TMainForm::FocusFrontPanel()
 {
@@ -346,29 +261,6 @@ void TMainForm::FocusFrontPanel()
         Ui->SpeedButton3->setFocus();
     else
         Ui->BoxGame->setFocus();
-}
-
-void TMainForm::PressBoard(Qt::MouseButton Button, TCell Cell)
-{
-    if (GameThread->Suspended())
-        return;
-    if (Button == Qt::LeftButton) {
-        GameThread->SelectCell(Cell);
-    } else if (Button == Qt::RightButton) {
-        ShowHint();
-    }
-}
-
-TCell TMainForm::ShowHint()
-{
-    TCell Hint;
-    THintDir Dir;
-    // Without a move there is nothing to show: the hint stays as it was.
-    if (GameThread->FindHint(Hint, Dir))
-        return NoCell;
-    Ui->LblHint->SetCaption(QString::asprintf("MOVE (%d,%d) %s", Hint.Row + 1, Hint.Col + 1, DirNames[Dir]));
-    Announcer->Say(Ui->LblHint->text());
-    return Hint;
 }
 
 void TMainForm::SpeedButton1Click() { ShowInfoWindow(); }
@@ -398,7 +290,8 @@ void TMainForm::FormDestroy()
     Closing = true;
     GameThread->Terminate();
     // Parked at its next turn, the engine holds still; a time-up sequence it
-    // was in has run to its end by then.
+    // was in has run to its end by then, unless the player's pause holds it,
+    // and a clock that ran out stays below 0 until the next game either way.
     GameThread->Suspend();
     const TGameState State = GameThread->ReadState();
     GameThread.reset();

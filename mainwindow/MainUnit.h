@@ -9,13 +9,13 @@
 #include <QString>
 #include <QWidget>
 
-#include "boardview/BoardKeys.h"
 #include "boardview/BoardPainter.h"
 #include "boardview/FrameKeys.h"
 #include "boardview/GameImages.h"
 #include "engine/VertialField.h"
+#include "mainwindow/BoardControl.h"
+#include "mainwindow/MainSpeech.h"
 #include "mainwindow/ScoreKeeper.h"
-#include "platform/widgets/AccessibleWidgets.h"
 
 namespace Ui {
 class MainForm;
@@ -49,18 +49,9 @@ private:
     void BoxGamePaint(const TGameState& State);
     void BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     bool BoxGameKeyDown(int Key);
-    // What a release of Button on Cell does, by the pointer or the keyboard.
-    void PressBoard(Qt::MouseButton Button, TCell Cell);
-    // The right click's hint; the cell it names, or NoCell without a move.
-    TCell ShowHint();
-    void ShowCursor();
-    void TogglePause();
     // Only the buttons of the panel in front can take the focus or be
     // pressed; the one that starts what comes next takes the focus.
     void FocusFrontPanel();
-    // Tells a screen reader what changed since the last state shown.
-    void SpeakChanges(const TGameState& State);
-    void SpeakTimeUp(const TGameState& State);
 
     // The engine's repaint: runs on this thread while the engine waits.
     void RepaintMainForm() override;
@@ -92,11 +83,8 @@ private:
     std::unique_ptr<TGameThread> GameThread;
     bool Shown = false;
     bool Closing = false;
-    TBoardCursor Cursor;
-    // Paused by the player: the engine is suspended and the board covered.
-    bool Paused = false;
-    TAnnouncer* Announcer = nullptr;
-    std::optional<TGameState> Spoken;
+    std::unique_ptr<TMainSpeech> Speech;
+    std::unique_ptr<TBoardControl> Control;
     // What the labels beside the board show now.
     struct TShownFigures {
         TFiguresKey Figures;

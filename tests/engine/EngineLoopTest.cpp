@@ -678,3 +678,147 @@ TEST(EngineLoopFrames, UnchangedFramesAreSkippedButTheirTurnsAreCharged)
         EXPECT_FALSE(FrameKeyOf(F[i]) == FrameKeyOf(F[i + 1]));
     }
 }
+
+// The player's pause, taken from the main thread while the engine runs, as
+// the window's P is.
+namespace {
+
+// Far more than a turn or a sequence ever takes.
+constexpr std::uint32_t PausedMs = 60000;
+// The longest a turn runs on the virtual clock: its sleep and a tick or two.
+constexpr std::int32_t LongestTurnMs = 302;
+
+enum class TPlay { Untouched, OneRun, Cascade, NoMoveAfterTheRun };
+
+struct TPauseCase {
+    const char* Name;
+    TPlay Play;
+    bool (*Reached)(const TGameState&);
+};
+
+const TPauseCase PauseCases[] = {
+    {"idle", TPlay::Untouched, [](const TGameState& S) { return S.Phase == gpIdle; }},
+    {"the swap before its check", TPlay::OneRun, [](const TGameState& S) { return S.Phase == gpCheckSwap; }},
+    {"the run marked", TPlay::OneRun, [](const TGameState& S) { return S.Phase == gpRemove; }},
+    {"a fall", TPlay::OneRun, [](const TGameState& S) { return S.Phase == gpFalling; }},
+    {"a chain", TPlay::Cascade, [](const TGameState& S) { return S.Chain > 0; }},
+    {"the sweep for want of a move", TPlay::NoMoveAfterTheRun, [](const TGameState& S) { return S.Phase == gpNoMove; }},
+    {"the rebuild", TPlay::NoMoveAfterTheRun, [](const TGameState& S) { return S.Phase == gpRebuild; }},
+};
+
+class PauseInAPhase : public EngineLoop, public ::testing::WithParamInterface<TPauseCase> {
+protected:
+    void LayPlay(TPlay Play)
+    {
+        switch (Play) {
+        case TPlay::Untouched: Lay(OnlyMoveAtTopLeft, DropsOneOneTwo); break;
+        case TPlay::OneRun:
+            Lay(OnlyMoveAtTopLeft, DropsOneOneTwo);
+            SwapAtFirstRepaint({0, 0}, {0, 1});
+            break;
+        case TPlay::Cascade:
+            Lay(CascadeBoard, DropsCascade);
+            SwapAtFirstRepaint({2, 4}, {1, 4});
+            break;
+        case TPlay::NoMoveAfterTheRun:
+            Lay(OnlyMoveAtTopLeft, DropsOneTwoOne);
+            SwapAtFirstRepaint({0, 0}, {0, 1});
+            break;
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(PauseInAPhase, HoldsTheLevelWithoutChargingItsClock)
+{
+    LayPlay(GetParam().Play);
+    Engine.Resume();
+    ASSERT_TRUE(H.ServeUntilFrame(GetParam().Reached));
+    ASSERT_TRUE(Engine.Pause());
+    EXPECT_TRUE(Engine.Paused());
+    const TGameState Held = Engine.ReadState();
+    const int Repaints = H.Repaints;
+    H.VirtualClock().Advance(PausedMs);
+    EXPECT_FALSE(TThread::CheckSynchronize()) << "a paused engine plays no turn";
+    EXPECT_EQ(H.Repaints, Repaints);
+    EXPECT_EQ(Engine.ReadState().TimeLeft, Held.TimeLeft);
+
+    const std::size_t Shown = H.Frames.size();
+    Engine.Unpause();
+    EXPECT_FALSE(Engine.Paused());
+    ASSERT_TRUE(ServeFrames(Shown + 2)) << "the level goes on";
+    const TGameState& Next = H.Frames[Shown];
+    EXPECT_GE(Next.TimeLeft, Held.TimeLeft - LongestTurnMs) << "the time paused was charged";
+    EXPECT_EQ(Next.Level, Held.Level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, PauseInAPhase, ::testing::ValuesIn(PauseCases),
+                         [](const auto& Info) { return TestNameOf(Info.param.Name); });
+
+namespace {
+
+struct TSequenceCase {
+    const char* Name;
+    bool LevelClear; // else time up
+};
+
+class PauseInASequence : public EngineLoop, public ::testing::WithParamInterface<TSequenceCase> {};
+
+} // namespace
+
+// P before every frame of the sequence: each holds it where it stands, and
+// the one that meets the final repaint leaves the engine suspended for its
+// panel, to be started by the panel's button and not by the next P.
+TEST_P(PauseInASequence, HoldsItAtEveryFrameAndLeavesTheEndToThePanel)
+{
+    TQueuedCalls Queued;
+    if (GetParam().LevelClear)
+        LayLevelAboutToClear();
+    else
+        LayClockAboutToRunOut();
+    Engine.Resume();
+    ASSERT_TRUE(H.ServeUntilFrame([](const TGameState& S) { return CountMarks(S.Marks, cmSwept) == 64; }));
+    const std::int32_t SequenceClock = H.Frames.back().TimeLeft;
+    // Every frame of the longest sequence, a repeated sweep included, and some.
+    constexpr int MostFrames = 100;
+    int Holds = 0;
+    for (; Holds < MostFrames; ++Holds) {
+        // The engine waits for its next repaint, unserved.
+        ASSERT_TRUE(Queued.WaitUntilQueued(H.Repaints + 1));
+        const int Repaints = H.Repaints;
+        if (!Engine.Pause())
+            break;
+        EXPECT_EQ(H.Repaints, Repaints + 1) << "held right after the frame it was showing";
+        EXPECT_FALSE(Flagged(H.Frames.back())) << "a paused sequence ended";
+        H.VirtualClock().Advance(PausedMs);
+        EXPECT_FALSE(TThread::CheckSynchronize());
+        Engine.Unpause();
+    }
+    EXPECT_GE(Holds, GetParam().LevelClear ? 10 : 1) << "the sweep, the empty board and the drop's steps";
+    ASSERT_TRUE(Flagged(H.Frames.back()));
+    EXPECT_EQ(H.Frames.back().LevelCleared, GetParam().LevelClear);
+    EXPECT_TRUE(Engine.Suspended()) << "the level runs behind its panel";
+    EXPECT_FALSE(Engine.Paused());
+    for (const TGameState& Frame : H.Frames) {
+        if (CountMarks(Frame.Marks, cmSwept) == 64 || Flagged(Frame)) {
+            EXPECT_EQ(Frame.TimeLeft, SequenceClock) << "the sequence is not charged, paused or not";
+        }
+    }
+
+    // Neither P nor a click ends the panel's suspension; its button does.
+    EXPECT_FALSE(Engine.Pause());
+    Engine.Unpause();
+    EXPECT_TRUE(Engine.Suspended());
+    const std::size_t Shown = H.Frames.size();
+    if (!GetParam().LevelClear)
+        Engine.NewGame();
+    Engine.Resume();
+    ASSERT_TRUE(ServeFrames(Shown + 1));
+    EXPECT_EQ(H.Frames[Shown].TimeLeft, 60000);
+    EXPECT_EQ(H.Frames[Shown].Level, GetParam().LevelClear ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, PauseInASequence,
+                         ::testing::Values(TSequenceCase{"LevelClear", true}, TSequenceCase{"TimeUp", false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });

@@ -673,6 +673,49 @@ TEST_F(MainFormKeys, PPausesTheRunningLevelUnderItsBannerAndPOrAClickResumes)
     EXPECT_NE(CellPixels(0, 0), White);
 }
 
+// The issue was P in the level-clear sweep: the title panel's arrival
+// ended the pause, and the next level ran behind its own panel.
+TEST_F(MainFormKeys, PInTheLevelClearHoldsItAndTheNextLevelWaitsForItsPanel)
+{
+    Open();
+    Key(Qt::Key_Return);
+    LayBoard(Form->Game(), OneMoveBoard);
+    for (int Kind = 1; Kind <= KindCount; ++Kind)
+        Form->Game().Collected[Kind] = 5;
+    Clock.Hold();
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return Clock.Held(); }));
+    ClickCell(0, 1);
+    ClickCell(1, 1);
+    for (int Turn = 0; Turn < 20 && State().Level == 1; ++Turn)
+        Step();
+    ASSERT_EQ(State().Level, 2) << "the level was cleared: its sweep is shown";
+    Clock.Open();
+    Key(Qt::Key_P);
+    ASSERT_TRUE(Form->Game().Paused());
+    const TGameState Held = State();
+    for (int Round = 0; Round < 50; ++Round) {
+        TThread::CheckSynchronize(1);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(Ui().PnlTitle->isVisible()) << "the paused sequence came to its end";
+    EXPECT_TRUE(State().Cells == Held.Cells);
+    QImage White(CellPixels(0, 0).size(), QImage::Format_RGB32);
+    White.fill(Qt::white);
+    EXPECT_EQ(CellPixels(0, 0), White) << "the board is covered";
+
+    Key(Qt::Key_P);
+    ASSERT_TRUE(PumpUntil([&] { return Ui().PnlTitle->isVisible(); }));
+    for (int Round = 0; Round < 50; ++Round) {
+        TThread::CheckSynchronize(1);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(Form->Game().Suspended()) << "level 2 runs behind its title panel";
+    EXPECT_EQ(State().Phase, gpCheckMoves) << "level 2 played a turn behind its title panel";
+    EXPECT_EQ(State().TimeLeft, State().TimeLimit);
+    EXPECT_EQ(Focused(), "SpeedButton3");
+}
+
 TEST_F(MainFormKeys, AHiddenPanelsButtonCannotBePressedByAnyMeans)
 {
     Open();
