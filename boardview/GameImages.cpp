@@ -1,98 +1,73 @@
 #include "boardview/GameImages.h"
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QFile>
 #include <QPixmap>
 #include <QString>
-#include <vector>
 
-void InitGameImages()
-{
-    // The pictures live in a static library, whose resource registration the
-    // linker would drop unless something refers to it.
-    Q_INIT_RESOURCE(images);
-}
+// The pictures are XPM files, which are C source: compiled in as the arrays
+// they are and read by QImage from their strings, they need no resource and
+// no image reader (which would first list every image plugin installed).
+#include "boardview/images/animal1_monkey.xpm"
+#include "boardview/images/animal1_monkey_excited.xpm"
+#include "boardview/images/animal2_panda.xpm"
+#include "boardview/images/animal2_panda_excited.xpm"
+#include "boardview/images/animal3_giraffe.xpm"
+#include "boardview/images/animal3_giraffe_excited.xpm"
+#include "boardview/images/animal4_hippo.xpm"
+#include "boardview/images/animal4_hippo_excited.xpm"
+#include "boardview/images/animal5_elephant.xpm"
+#include "boardview/images/animal5_elephant_excited.xpm"
+#include "boardview/images/animal6_crocodile.xpm"
+#include "boardview/images/animal6_crocodile_excited.xpm"
+#include "boardview/images/animal7_lion.xpm"
+#include "boardview/images/animal7_lion_excited.xpm"
+#include "boardview/images/burst.xpm"
+#include "boardview/images/mainicon16.xpm"
+#include "boardview/images/mainicon32.xpm"
+#include "boardview/images/status_down.xpm"
+#include "boardview/images/status_new.xpm"
+#include "boardview/images/status_same.xpm"
+#include "boardview/images/strip.xpm"
 
 namespace {
 
+using TXpm = const char* const*;
+
 const char* const AnimalNames[KindCount] = {"monkey", "panda", "giraffe", "hippo", "elephant", "crocodile", "lion"};
 
-// The strings of an XPM picture, in order: the file is C source, and its
-// comments may say anything. An escape or an open string is a build defect.
-std::vector<QByteArray> XpmStrings(QByteArrayView Source)
-{
-    std::vector<QByteArray> Strings;
-    for (qsizetype At = 0; At < Source.size(); ++At) {
-        if (Source.sliced(At).startsWith("/*")) {
-            const qsizetype End = Source.indexOf("*/", At + 2);
-            At = End < 0 ? Source.size() : End + 1;
-        } else if (Source[At] == '"') {
-            const qsizetype End = Source.indexOf('"', At + 1);
-            if (End < 0)
-                return {};
-            Strings.push_back(Source.sliced(At + 1, End - At - 1).toByteArray());
-            At = End;
-        }
-    }
-    return Strings;
-}
+const TXpm CalmAnimals[KindCount] = {animal1_monkey,   animal2_panda,     animal3_giraffe, animal4_hippo,
+                                     animal5_elephant, animal6_crocodile, animal7_lion};
+const TXpm ExcitedAnimals[KindCount] = {animal1_monkey_excited, animal2_panda_excited,    animal3_giraffe_excited,
+                                        animal4_hippo_excited,  animal5_elephant_excited, animal6_crocodile_excited,
+                                        animal7_lion_excited};
 
-// Read by Qt's own XPM reader from the picture's strings rather than
-// through an image reader, which would first list every image plugin
-// installed: a good part of the window's start.
-QImage ReadXpm(const QString& Path)
+// A picture that does not read or is of the wrong size is a build defect;
+// stop with its name rather than show a broken board.
+QImage LoadPicture(TXpm Xpm, const char* Name, int Width, int Height)
 {
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray Source = File.readAll();
-    if (Source.contains('\\'))
-        return {};
-    const std::vector<QByteArray> Strings = XpmStrings(Source);
-    if (Strings.empty())
-        return {};
-    std::vector<const char*> Lines;
-    Lines.reserve(Strings.size());
-    for (const QByteArray& String : Strings)
-        Lines.push_back(String.constData());
-    return QImage(Lines.data());
-}
-
-// A compiled-in picture that is missing or of the wrong size is a build
-// defect; stop with its name rather than show a broken board.
-QImage LoadPicture(const QString& FileName, int Width, int Height)
-{
-    const QString Path = QStringLiteral(":/images/") + FileName;
-    QImage Picture = ReadXpm(Path);
+    QImage Picture(Xpm);
     if (Picture.isNull())
-        qFatal("picture %s is missing", qPrintable(Path));
+        qFatal("picture %s does not read", Name);
     if (Picture.width() != Width || Picture.height() != Height)
-        qFatal("picture %s is %dx%d, not %dx%d", qPrintable(Path), Picture.width(), Picture.height(), Width, Height);
+        qFatal("picture %s is %dx%d, not %dx%d", Name, Picture.width(), Picture.height(), Width, Height);
     return Picture;
 }
 
-QString AnimalFileName(int Kind, const char* Suffix)
+QImage LoadAnimal(const TXpm (&Animals)[KindCount], int Kind)
 {
-    return QStringLiteral("animal%1_%2%3.xpm").arg(Kind).arg(AnimalNames[Kind - 1]).arg(Suffix);
+    return LoadPicture(Animals[Kind - 1], AnimalNames[Kind - 1], TGameImages::AnimalSize, TGameImages::AnimalSize);
 }
 
-QImage LoadAnimal(int Kind, const char* Suffix)
-{
-    return LoadPicture(AnimalFileName(Kind, Suffix), TGameImages::AnimalSize, TGameImages::AnimalSize);
-}
-
-void AddAnimals(TImageList& List, const char* Suffix)
+void AddAnimals(TImageList& List, const TXpm (&Animals)[KindCount])
 {
     for (int Kind = 1; Kind <= KindCount; ++Kind)
-        List.Add(LoadAnimal(Kind, Suffix));
+        List.Add(LoadAnimal(Animals, Kind));
 }
 
 QIcon LoadMainIcon()
 {
     QIcon Icon;
-    Icon.addPixmap(QPixmap::fromImage(LoadPicture(QStringLiteral("mainicon32.xpm"), 32, 32)));
-    Icon.addPixmap(QPixmap::fromImage(LoadPicture(QStringLiteral("mainicon16.xpm"), 16, 16)));
+    Icon.addPixmap(QPixmap::fromImage(LoadPicture(mainicon32, "mainicon32", 32, 32)));
+    Icon.addPixmap(QPixmap::fromImage(LoadPicture(mainicon16, "mainicon16", 16, 16)));
     return Icon;
 }
 
@@ -105,21 +80,20 @@ QString AnimalName(int Kind)
 
 TGameImages::TGameImages()
 {
-    InitGameImages();
-
     ListIcon.AddEmpty();
-    AddAnimals(ListIcon, "");
+    AddAnimals(ListIcon, CalmAnimals);
     ListIcon.AddEmpty();
-    AddAnimals(ListIcon, "_excited");
+    AddAnimals(ListIcon, ExcitedAnimals);
 
-    ListIcon2.Add(LoadPicture(QStringLiteral("burst.xpm"), AnimalSize, AnimalSize));
+    ListIcon2.Add(LoadPicture(burst, "burst", AnimalSize, AnimalSize));
 
-    for (const char* Name : {"status_new.xpm", "status_same.xpm", "status_down.xpm"})
-        ImglStatus.Add(LoadPicture(QString::fromLatin1(Name), StatusWidth, StatusHeight));
+    ImglStatus.Add(LoadPicture(status_new, "status_new", StatusWidth, StatusHeight));
+    ImglStatus.Add(LoadPicture(status_same, "status_same", StatusWidth, StatusHeight));
+    ImglStatus.Add(LoadPicture(status_down, "status_down", StatusWidth, StatusHeight));
 
-    Strip = WithTransparentColour(LoadPicture(QStringLiteral("strip.xpm"), StripWidth, StripHeight));
+    Strip = WithTransparentColour(LoadPicture(strip, "strip", StripWidth, StripHeight));
     for (int Kind = 1; Kind <= KindCount; ++Kind)
-        AnimalPictures.at(static_cast<std::size_t>(Kind - 1)) = WithTransparentColour(LoadAnimal(Kind, ""));
+        AnimalPictures.at(static_cast<std::size_t>(Kind - 1)) = WithTransparentColour(LoadAnimal(CalmAnimals, Kind));
     MainIcon = LoadMainIcon();
 }
 

@@ -2,10 +2,6 @@
 // Every picture of the game, loaded from the pixel art compiled into the
 // program: the three image lists, the strip of miniatures, the animal
 // pictures of the window and the program icon.
-//
-// Constructing it registers the compiled-in pictures, so a program that
-// links the board view needs nothing else to find ":/images/..."; code that
-// reads those paths without it calls InitGameImages() first.
 #include <array>
 
 #include <QIcon>
@@ -14,7 +10,6 @@
 #include "boardview/ImageList.h"
 #include "engine/VertialField.h"
 
-void InitGameImages();
 // The name of a kind 1..7 as the player calls it ("monkey"); empty for any other.
 QString AnimalName(int Kind);
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
@@ -182,61 +181,32 @@ void TInfoForm::SetUpLayout()
 
 void TInfoForm::ConnectClicks()
 {
-    ClickHandlers = {
+    using THandler = void (TInfoForm::*)(QObject*);
+    // In Tab's order, from the top down as the window shows them; Tab passes
+    // over the hidden ones, as over any hidden widget.
+    const std::pair<TLabel*, THandler> Links[] = {
         {Ui->LblExeName, &TInfoForm::LblExeNameClick},
         {Ui->lblURL, &TInfoForm::lblURLClick},
         {Ui->Label1, &TInfoForm::Label1Click},
         {Ui->lblMail, &TInfoForm::lblMailClick},
+        {Ui->LblOpenFolderIn, &TInfoForm::LblOpenStartupClick},
         {Ui->LblLaunchOnDesktop, &TInfoForm::LblLaunchOnStartupClick},
         {Ui->LblLaunchOnStartup, &TInfoForm::LblLaunchOnStartupClick},
-        {Ui->LblLaunchOnSendTo, &TInfoForm::LblLaunchOnStartupClick},
-        {Ui->LblOpenFolderIn, &TInfoForm::LblOpenStartupClick},
         {Ui->LblOpenStartup, &TInfoForm::LblOpenStartupClick},
+        {Ui->LblLaunchOnSendTo, &TInfoForm::LblLaunchOnStartupClick},
         {Ui->LblOpenSendTo, &TInfoForm::LblOpenStartupClick},
     };
-    // Every child of the panel is watched: for clicks, for hints that must
-    // not show, and for size changes the panel follows.
-    for (QWidget* Child : Ui->PnlBack->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        Child->installEventFilter(this);
-    // Tab's order: from the top down, as the window shows them.
-    Actions = {Ui->LblExeName, Ui->lblURL, Ui->Label1, Ui->lblMail, Ui->LblOpenFolderIn, Ui->LblLaunchOnDesktop};
-}
-
-// The labels keep no focus policy of their own (a label that takes the
-// focus draws its text another way): the keys hand the focus round.
-void TInfoForm::FocusNextAction(bool Forward)
-{
-    const auto Count = static_cast<int>(Actions.size());
-    const auto At = std::find(Actions.begin(), Actions.end(), focusWidget());
-    int Index = At == Actions.end() ? (Forward ? -1 : Count) : static_cast<int>(At - Actions.begin());
-    for (int Step = 0; Step < Count; ++Step) {
-        Index = (Index + (Forward ? 1 : -1) + Count) % Count;
-        if (Actions[Index]->isVisible()) {
-            Actions[Index]->setFocus(Forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
+    QWidget* Previous = nullptr;
+    for (const auto& [Link, Handler] : Links) {
+        Link->setFocusPolicy(Qt::TabFocus);
+        connect(Link, &TLabel::clicked, this, [this, Link = Link, Handler = Handler] { (this->*Handler)(Link); });
+        if (Previous)
+            setTabOrder(Previous, Link);
+        Previous = Link;
     }
-}
-
-bool TInfoForm::ActionKey(int Key)
-{
-    switch (Key) {
-    // Shift alone waits for the key it shifts: Shift+Tab moves back.
-    case Qt::Key_Shift: return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: FocusNextAction(Key == Qt::Key_Tab); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space: {
-        QWidget* const Focused = focusWidget();
-        const auto Handler = ClickHandlers.find(Focused);
-        if (Handler == ClickHandlers.end() || !Focused->isVisible())
-            return false;
-        (this->*(Handler->second))(Focused);
-        return true;
-    }
-    default: return false;
-    }
+    // The handle's hint only carries the search address: hints are off in
+    // this window.
+    Ui->Label1->installEventFilter(this);
 }
 
 void TInfoForm::FormCreate()
@@ -306,6 +276,9 @@ void TInfoForm::UpdateStatus()
             QStringLiteral("Kernel:%1; User:%2; Process:%3")
                 .arg(FormatSeconds(F.KernelSeconds), FormatSeconds(F.UserSeconds), FormatSeconds(F.ProcessSeconds)));
     ShownFigures = F;
+    // A line that became wider or narrower while the window is shown.
+    if (AutoSizing && Shown)
+        FitToContents();
 }
 
 void TInfoForm::LblExeNameClick(QObject*)
@@ -381,43 +354,17 @@ void TInfoForm::ReportingErrors(const std::function<void()>& Action)
     }
 }
 
-// Key preview: every key reaches the window before any control.
-bool TInfoForm::event(QEvent* Event)
+void TInfoForm::keyPressEvent(QKeyEvent* Event)
 {
-    if (Event->type() == QEvent::KeyPress) {
-        if (!ActionKey(static_cast<QKeyEvent*>(Event)->key()))
-            FormKeyDown();
-        return true;
-    }
-    return QDialog::event(Event);
+    // Shift alone waits for the key it shifts: Shift+Tab moves back.
+    if (Event->key() != Qt::Key_Shift)
+        FormKeyDown();
 }
 
 bool TInfoForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-    switch (Event->type()) {
-    case QEvent::ToolTip: return true;
-    case QEvent::KeyPress:
-        // The window sees the keys before the action that has the focus.
-        if (!ActionKey(static_cast<QKeyEvent*>(Event)->key()))
-            FormKeyDown();
+    if (Event->type() == QEvent::ToolTip)
         return true;
-    case QEvent::Resize:
-        if (AutoSizing && Shown)
-            FitToContents();
-        break;
-    case QEvent::MouseButtonRelease: {
-        const auto* Release = static_cast<QMouseEvent*>(Event);
-        const auto Handler = ClickHandlers.find(Watched);
-        const auto* Label = static_cast<QWidget*>(Watched);
-        if (Release->button() == Qt::LeftButton && Handler != ClickHandlers.end() &&
-            Label->rect().contains(Release->position().toPoint())) {
-            (this->*(Handler->second))(Watched);
-            return true;
-        }
-        break;
-    }
-    default: break;
-    }
     return QDialog::eventFilter(Watched, Event);
 }
 

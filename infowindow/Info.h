@@ -5,10 +5,8 @@
 #include <QDialog>
 #include <QIcon>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "infowindow/StatusFigures.h"
 
@@ -48,21 +46,17 @@ public:
     void LblOpenStartupClick(QObject* Sender);
 
 protected:
-    bool event(QEvent* Event) override;
+    // Key preview: a key no link takes (Return or Space on the focused one,
+    // Tab and Shift+Tab between them) reaches the window, and closes it.
+    void keyPressEvent(QKeyEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
 
 private:
-    using THandler = void (TInfoForm::*)(QObject*);
-
     void SetUpLayout();
     void ConnectClicks();
-    // Tab and Shift+Tab move between the actions, Return and Space press the
-    // focused one; true when Key was one of these.
-    bool ActionKey(int Key);
-    void FocusNextAction(bool Forward);
     void FitToContents();
     void ReportingErrors(const std::function<void()>& Action);
 
@@ -72,8 +66,6 @@ private:
     // The figures the status lines show, from the last refresh.
     std::optional<TStatusFigures> ShownFigures;
     QIcon ProgramIcon;
-    std::map<QObject*, THandler> ClickHandlers;
-    std::vector<QWidget*> Actions;
     // Set at creation: from then on the panel and the window fit their
     // contents whenever the window is shown or a line changes its size.
     bool AutoSizing = false;

@@ -104,6 +104,15 @@ std::uint64_t AddressSpaceSize(TAddressSpaceTotal& Unlimited, std::uint64_t Mapp
     return Unlimited.For(MappedSize, [] { return AddressSpaceFromMaps(ReadProcFile("/proc/self/maps")); });
 }
 
+// Read on the main thread only, as every refresh is; kept for the process's
+// life, so that each new info window shows the same peak.
+std::uint64_t HighestPagefileUsage(std::uint64_t Usage)
+{
+    static std::uint64_t Highest = 0;
+    Highest = std::max(Highest, Usage);
+    return Highest;
+}
+
 void FillProcessMemory(TStatusFigures& Figures, const TProcFile& StatusFile, TAddressSpaceTotal& AddressSpace)
 {
     const auto Status = ParseProcTable(StatusFile.Read(), {"VmSize", "VmRSS", "VmHWM", "VmData", "VmStk"});
@@ -113,6 +122,7 @@ void FillProcessMemory(TStatusFigures& Figures, const TProcFile& StatusFile, TAd
     Figures.WorkingSetSize = Figure(Status, "VmRSS");
     Figures.PeakWorkingSetSize = Figure(Status, "VmHWM");
     Figures.PagefileUsage = Figure(Status, "VmData") + Figure(Status, "VmStk");
+    Figures.PeakPagefileUsage = HighestPagefileUsage(Figures.PagefileUsage);
 }
 
 double BootClockSeconds()

@@ -23,9 +23,11 @@
 //   page faults                     the minor and major faults of
 //                                   getrusage(RUSAGE_SELF), the same sums
 //                                   as minflt + majflt of /proc/self/stat
-//   page-file usage                 VmData + VmStk, the private memory the
+//   page-file usage and its peak    VmData + VmStk, the private memory the
 //                                   process has committed; Linux keeps no
-//                                   peak of it, so the peak reads zero
+//                                   peak of it (as VmHWM is of VmRSS), so
+//                                   the peak is the highest the program has
+//                                   read of it, in any of its info windows
 //   paged and non-paged pool, peaks no counterpart: zero
 //   kernel and user seconds         getrusage(RUSAGE_SELF)
 //   process seconds                 the boot-time clock less the process's

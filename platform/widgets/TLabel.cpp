@@ -1,5 +1,7 @@
 #include "platform/widgets/TLabel.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/widgets/FrameEdges.h"
@@ -52,6 +54,26 @@ void TLabel::FitToCaption()
     else
         Box.setWidth(Width);
     setGeometry(Box);
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* Event)
+{
+    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) {
+        emit clicked();
+        return;
+    }
+    QLabel::mouseReleaseEvent(Event);
+}
+
+// Only a label that acts takes the focus; every other key goes on to its window.
+void TLabel::keyPressEvent(QKeyEvent* Event)
+{
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: emit clicked(); return;
+    default: QLabel::keyPressEvent(Event);
+    }
 }
 
 void TLabel::paintEvent(QPaintEvent* Event)

@@ -3,6 +3,8 @@
 // its caption (a left-aligned or centred label keeps its left edge, a
 // right-aligned one its right edge), keeps its designed height with the text
 // centred in it, and is either opaque in its parent's colour or transparent.
+// A label that acts (a link) is clicked by the left button released over it,
+// or by Return or Space while it has the keyboard's focus.
 #include <QLabel>
 
 class TLabel : public QLabel {
@@ -31,7 +33,12 @@ public:
     QColor FontColor() const;
     void SetFontColor(const QColor& Color);
 
+signals:
+    void clicked();
+
 protected:
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
     // A label that acts (a link) and has the keyboard's focus shows a dotted frame.
     void paintEvent(QPaintEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;

@@ -136,7 +136,7 @@ TEST(InfoWindowFigures, RealFiguresFillEveryLine)
         {"LblVirtual", "Free Virtual Memory:" + Size + "; Total:" + Size},
         {"LblWorkingSetSize", "Memory Usage:" + Size + "; Peak:" + Size},
         {"LblPageFaultCount", "Page Fault:[0-9,]+"},
-        {"LblPagefileUsage", "Pagefile Usage:" + Size + "; Peak:0 KB"},
+        {"LblPagefileUsage", "Pagefile Usage:" + Size + "; Peak:" + Size},
         {"LblPagedPoolUsage", "Paged Pool Usage:0 KB; Peak:0 KB"},
         {"LblNonPagedPoolUsage", "NonPaged Pool Usage:0 KB; Peak:0 KB"},
         {"LblProcessTime", "Kernel:\\d+:\\d\\d:\\d\\d; User:\\d+:\\d\\d:\\d\\d; Process:\\d+:\\d\\d:\\d\\d"},
@@ -146,6 +146,12 @@ TEST(InfoWindowFigures, RealFiguresFillEveryLine)
         EXPECT_TRUE(QRegularExpression("^" + Pattern + "$").match(Text).hasMatch()) << Text.toStdString();
     }
     EXPECT_NE(Form.findChild<TLabel*>("LblWorkingSetSize")->text(), "Memory Usage:0 KB; Peak:0 KB");
+    // A peak is never below the figure it is the peak of.
+    const QString Pagefile = Form.findChild<TLabel*>("LblPagefileUsage")->text();
+    const QRegularExpressionMatch Figures =
+        QRegularExpression("^Pagefile Usage:([0-9,]+) KB; Peak:([0-9,]+) KB$").match(Pagefile);
+    ASSERT_TRUE(Figures.hasMatch()) << Pagefile.toStdString();
+    EXPECT_GE(Figures.captured(2).remove(u',').toULongLong(), Figures.captured(1).remove(u',').toULongLong());
 }
 
 struct TComponent {

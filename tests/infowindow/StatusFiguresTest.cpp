@@ -1,5 +1,7 @@
 // The Linux figure readers: the parsers over fixture texts, and the real
 // reader over this very process.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "infowindow/StatusFigures.h"
@@ -161,14 +163,33 @@ TEST(StatusReader, DescribesThisMachineAndProcess)
     EXPECT_GE(F.PeakWorkingSetSize, F.WorkingSetSize);
     EXPECT_GT(F.PageFaultCount, 0u);
     EXPECT_GT(F.PagefileUsage, 0u);
+    EXPECT_GE(F.PeakPagefileUsage, F.PagefileUsage);
     // Figures Linux has no counterpart for.
-    EXPECT_EQ(F.PeakPagefileUsage, 0u);
     EXPECT_EQ(F.PagedPoolUsage + F.PeakPagedPoolUsage + F.NonPagedPoolUsage + F.PeakNonPagedPoolUsage, 0u);
     // This process started moments ago: its age is counted from its own
     // start, not from the machine's.
     EXPECT_GE(F.ProcessSeconds, 0);
     EXPECT_LT(F.ProcessSeconds, 600);
     EXPECT_LE(F.KernelSeconds + F.UserSeconds, F.ProcessSeconds + 1);
+}
+
+// The peak of the committed private memory stays at its highest when the
+// usage falls again, also for a reader made later (a new info window).
+TEST(StatusReader, PagefilePeakKeepsTheHighestUsage)
+{
+    TStatusReader Reader;
+    const TStatusFigures Before = Reader();
+    constexpr std::size_t Length = std::size_t(256) << 20;
+    // Private and writable: committed at once, touched or not.
+    void* const Mapping = mmap(nullptr, Length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(Mapping, MAP_FAILED);
+    const TStatusFigures During = Reader();
+    munmap(Mapping, Length);
+    const TStatusFigures After = TStatusReader()();
+    EXPECT_GE(During.PagefileUsage, Before.PagefileUsage + Length);
+    EXPECT_EQ(During.PeakPagefileUsage, std::max(During.PagefileUsage, Before.PeakPagefileUsage));
+    EXPECT_LT(After.PagefileUsage + Length / 2, During.PagefileUsage);
+    EXPECT_GE(After.PeakPagefileUsage, During.PeakPagefileUsage);
 }
 
 } // namespace
