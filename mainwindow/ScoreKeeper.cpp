@@ -1,6 +1,7 @@
 #include "mainwindow/ScoreKeeper.h"
 
 #include "mainwindow/RankFile.h"
+#include "mainwindow/RankPlace.h"
 
 QStringList TScoreKeeper::Open(const QString& ExecutablePath)
 {

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "mainwindow/RankFile.h"
+#include "mainwindow/RankPlace.h"
 #include "mainwindow/Ranking.h"
 #include "tests/mainwindow/ScoresOnDisk.h"
 #include "tests/support/FileBytes.h"

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "mainwindow/RankFile.h"
+#include "mainwindow/RankPlace.h"
 #include "mainwindow/Ranking.h"
 #include "tests/support/FileBytes.h"
 
