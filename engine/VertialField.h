@@ -113,7 +113,7 @@ protected:
 //
 // Threads: the engine thread holds StateLock for each step it performs and
 // releases it across every repaint hand-over and sleep. The main thread's
-// entries (SelectCell, FindHint, NewGame, ReadState) take the lock
+// entries (SelectCell, FindHint, NewGame, ReadState, the pause) take the lock
 // themselves, so a click reaches the engine whole, a hint sees a finished
 // board, and a paint at any moment reads only values the engine has written.
 // The rules below them assume the caller holds the lock or owns the object
@@ -137,6 +137,8 @@ public:
     void SelectCell(TCell P);
     // The move search for a hint: leaves Marks exactly as they were.
     bool FindHint(TCell& Cell, THintDir& Dir);
+    // Not while a pause holds a sequence, which would go on with the new
+    // game: the window offers a new game only once the last one is over.
     void NewGame();
 
     // ---- the player's pause, for the main thread ----

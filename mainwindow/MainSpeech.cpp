@@ -2,6 +2,7 @@
 
 #include "boardview/BoardAccessible.h"
 #include "boardview/GameImages.h"
+#include "engine/Wrap32.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/Ranking.h"
 #include "platform/widgets/AccessibleWidgets.h"
@@ -21,24 +22,41 @@ std::int32_t Sum(const std::int32_t (&ByKind)[KindCount + 1])
     return Total;
 }
 
+QString LevelText(const TGameState& State) { return QStringLiteral("level %1").arg(State.Level); }
+
+QString QuotaText(const TGameState& State) { return QStringLiteral("%1 of every animal to collect").arg(State.Quota); }
+
+QString BonusText(const TGameState& State) { return QStringLiteral("bonus animal ") + AnimalName(State.BonusKind); }
+
 } // namespace
 
 void NameFigures(const Ui::MainForm& Form, const TGameState& State)
 {
     Form.LblScore->setAccessibleName(QStringLiteral("score ") + ScoreText(State.Score));
     Form.LblHiScore->setAccessibleName(QStringLiteral("high score ") + Form.LblHiScore->text());
-    Form.LblLevel->setAccessibleName(QStringLiteral("level %1").arg(State.Level));
-    Form.LblLevel2->setAccessibleName(QStringLiteral("level %1").arg(State.Level));
-    Form.LblNext->setAccessibleName(QStringLiteral("%1 of every animal to collect").arg(State.Quota));
-    Form.LblNext2->setAccessibleName(QStringLiteral("%1 of every animal to collect").arg(State.Quota));
+    Form.LblLevel->setAccessibleName(LevelText(State));
+    Form.LblNext->setAccessibleName(QuotaText(State));
     TLabel* const Counters[KindCount] = {Form.LblKind1, Form.LblKind2, Form.LblKind3, Form.LblKind4,
                                          Form.LblKind5, Form.LblKind6, Form.LblKind7};
     for (int Kind = 1; Kind <= KindCount; ++Kind)
         Counters[Kind - 1]->setAccessibleName(
             QStringLiteral("%1 %2 of %3").arg(AnimalName(Kind)).arg(State.Collected[Kind]).arg(State.Quota));
-    const QString Bonus = QStringLiteral("bonus animal ") + AnimalName(State.BonusKind);
+}
+
+void NameLevelTitle(const Ui::MainForm& Form, const TGameState& State)
+{
+    Form.LblLevel2->setAccessibleName(LevelText(State));
+    Form.LblNext2->setAccessibleName(QuotaText(State));
+    const QString Bonus = BonusText(State);
     Form.ImgBonus->setAccessibleName(Bonus);
     Form.ImgBonus2->setAccessibleName(Bonus);
+    // Read with the button that has the focus on the panel.
+    Form.SpeedButton3->setAccessibleDescription(LevelTitleText(State));
+}
+
+QString LevelTitleText(const TGameState& State)
+{
+    return QStringList{LevelText(State), QuotaText(State), BonusText(State)}.join(QStringLiteral(", "));
 }
 
 void NameTimeGauge(const Ui::MainForm& Form)
@@ -65,8 +83,9 @@ QStringList Announcements(const TGameState& Before, const TGameState& After)
     const std::int32_t Removed = Sum(After.Collected) - Sum(Before.Collected);
     if (Won > 0 && Removed > 0)
         Said << QStringLiteral("%1 animals removed, %2 points").arg(Removed).arg(Won);
+    // Raised once the next level is set up: the level cleared is the one before.
     if (After.LevelCleared && !Before.LevelCleared)
-        Said << QStringLiteral("level %1 cleared").arg(After.Level);
+        Said << QStringLiteral("level %1 cleared").arg(WrapSub(After.Level, 1));
     if (Before.TimeLeft > LastSecondsMs && After.TimeLeft <= LastSecondsMs && After.TimeLeft >= 0 &&
         After.Level == Before.Level)
         Said << QStringLiteral("ten seconds left");
@@ -92,6 +111,8 @@ void TMainSpeech::SpeakChanges(QWidget& Board, const TGameState& State)
     }
     Spoken = State;
 }
+
+void TMainSpeech::SpeakLevelTitle(const TGameState& State) { Announcer->Say(LevelTitleText(State)); }
 
 void TMainSpeech::SpeakTimeUp(const TGameState& State, const TRanking& Ranking)
 {

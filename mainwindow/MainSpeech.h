@@ -19,8 +19,14 @@ namespace Ui {
 class MainForm;
 }
 
-// Names every figure beside the board and on the title panel after State.
+// Names every figure beside the board after State.
 void NameFigures(const Ui::MainForm& Form, const TGameState& State);
+// Names what the title panel and the status bar's bonus picture show of
+// State's level, and describes the panel's button by it.
+void NameLevelTitle(const Ui::MainForm& Form, const TGameState& State);
+// What the title panel shows of State's level, as it is said
+// ("level 2, 7 of every animal to collect, bonus animal elephant").
+QString LevelTitleText(const TGameState& State);
 // Names the time gauge by the percentage it shows ("time 62 %").
 void NameTimeGauge(const Ui::MainForm& Form);
 
@@ -43,6 +49,8 @@ public:
     // What changed on Board since the last state shown, cell by cell and as
     // announcements.
     void SpeakChanges(QWidget& Board, const TGameState& State);
+    // The title panel as it comes to the front.
+    void SpeakLevelTitle(const TGameState& State);
     // The game's end, with the rank Ranking marks new.
     void SpeakTimeUp(const TGameState& State, const TRanking& Ranking);
 

@@ -60,6 +60,9 @@ void TMainForm::SetUpAccessibility()
     MakeBoardAccessible(*Ui->BoxGame,
                         {[this] { return GameThread->ReadState(); }, [this] { return Control->CursorCell(); },
                          [this](TCell Cell) { Control->Press(Qt::LeftButton, Cell); }});
+    // The title bar keeps the form's own caption; a screen reader names
+    // the window by the game.
+    setAccessibleName(QStringLiteral("Brambooly"));
     Ui->LstvRank->setAccessibleName(QStringLiteral("ranking"));
     Ui->GaugeTimer->setAccessibleName(QStringLiteral("time"));
     // Last, so that it lies in front of every panel; it takes no room.
@@ -173,6 +176,7 @@ void TMainForm::FormPaint()
         ShowLevelTitle(State);
         Ui->PnlTitle->show();
         FocusFrontPanel();
+        Speech->SpeakLevelTitle(State);
     } else if (State.TimeUp) {
         AddScore(State);
         Ui->PnlGameOver->show();
@@ -237,6 +241,7 @@ void TMainForm::ShowLevelTitle(const TGameState& State)
     const QImage& Bonus = Images.ListIcon.Image(State.BonusKind);
     Ui->ImgBonus->SetPicture(Bonus);
     Ui->ImgBonus2->SetPicture(Bonus);
+    NameLevelTitle(*Ui, State);
 }
 
 void TMainForm::BoxGameMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
@@ -276,6 +281,7 @@ void TMainForm::SpeedButton2Click()
     Scores.BeginGame();
     // The board of the new game shows around the title panel.
     BoxGamePaint(State);
+    Speech->SpeakLevelTitle(State);
 }
 
 void TMainForm::SpeedButton3Click()

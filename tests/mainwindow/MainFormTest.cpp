@@ -24,6 +24,7 @@
 #include "boardview/SquareGrid.h"
 #include "mainwindow/MainSpeech.h"
 #include "mainwindow/MainUnit.h"
+#include "platform/widgets/AccessibleWidgets.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GatedClock.h"
@@ -171,6 +172,9 @@ TEST_F(MainFormTest, StartsOnTheGameOverScreenOverEverything)
     Open();
     ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible(); }));
     EXPECT_EQ(Form->windowTitle(), "MainForm");
+    QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(Form.get());
+    ASSERT_NE(Window, nullptr);
+    EXPECT_EQ(Window->text(QAccessible::Name), "Brambooly") << "a screen reader names the window by the game";
     EXPECT_EQ(Form->size(), QSize(312, 405));
     EXPECT_EQ(Form->minimumSize(), Form->maximumSize());
     EXPECT_EQ(Ui().PnlGameOver->geometry(), QRect(10, 10, 292, 385));
@@ -451,6 +455,60 @@ TEST_F(MainFormTest, ClosingOnTheGameOverScreenEntersTheScoreOnce)
     QFile File(RankPath());
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     EXPECT_EQ(File.readAll().count("1234,1,"), 1);
+}
+
+QString BonusName(const TGameState& State) { return QStringLiteral("bonus animal ") + AnimalName(State.BonusKind); }
+
+// Each title panel is read as it comes up, with its level, quota and bonus
+// animal: after a new game and after a cleared level.
+TEST_F(MainFormTest, EachTitlePanelIsReadWithItsLevelQuotaAndBonusAnimal)
+{
+    Open();
+    const auto* Announcer = Form->findChild<TAnnouncer*>();
+    ASSERT_NE(Announcer, nullptr);
+    PlayWithBoard(OneMoveBoard);
+    const QString FirstTitle = "level 1, 5 of every animal to collect, " + BonusName(State());
+    EXPECT_EQ(Announcer->LastSaid(), FirstTitle);
+    EXPECT_EQ(Ui().SpeedButton3->accessibleDescription(), FirstTitle);
+
+    for (int Kind = 1; Kind <= KindCount; ++Kind)
+        Form->Game().Collected[Kind] = 5;
+    Start();
+    ClickCell(0, 1);
+    ClickCell(1, 1);
+    Clock.Open();
+    ASSERT_TRUE(PumpUntil([&] { return Ui().PnlTitle->isVisible(); }));
+    const QString NextTitle = "level 2, 7 of every animal to collect, " + BonusName(State());
+    EXPECT_EQ(Announcer->LastSaid(), NextTitle);
+    EXPECT_EQ(Ui().SpeedButton3->accessibleDescription(), NextTitle);
+    EXPECT_EQ(Ui().LblLevel2->accessibleName(), "level 2");
+    EXPECT_EQ(Ui().LblNext2->accessibleName(), "7 of every animal to collect");
+}
+
+// The bonus animal's name is the picture's, also when a new game draws
+// another animal with every figure beside the board as the last game began.
+TEST_F(MainFormTest, TheBonusAnimalsNameFollowsItsPicture)
+{
+    const TGameImages Images;
+    Open();
+    std::int32_t Named = State().BonusKind;
+    int Changes = 0;
+    for (int Game = 0; Game < 30 && Changes < 3; ++Game) {
+        SCOPED_TRACE(Game);
+        PlayWithBoard(OneMoveBoard);
+        const TGameState New = State();
+        Changes += New.BonusKind != Named;
+        Named = New.BonusKind;
+        EXPECT_EQ(Ui().ImgBonus2->Picture(), Images.ListIcon.Image(New.BonusKind));
+        EXPECT_EQ(Ui().ImgBonus2->accessibleName(), BonusName(New));
+        EXPECT_EQ(Ui().ImgBonus->accessibleName(), BonusName(New));
+        // Over at once: back to the game-over screen for the next game.
+        Form->Game().TimeLeft = -1;
+        Start();
+        Clock.Open();
+        ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible(); }));
+    }
+    EXPECT_EQ(Changes, 3) << "the games drew the same bonus animal again and again";
 }
 
 // Closes each message box as it comes up, keeping its text.
@@ -801,7 +859,14 @@ TEST(MainSpeech, WhatHappenedBetweenTwoShownStatesIsSaidInOrder)
              S.Collected[4] = 2;
          },
          {"chain 2", "4 animals removed, 80 points"}},
-        {"a cleared level", [](TGameState&) {}, [](TGameState& S) { S.LevelCleared = true; }, {"level 1 cleared"}},
+        // Raised with the next level set up.
+        {"a cleared level",
+         [](TGameState&) {},
+         [](TGameState& S) {
+             S.LevelCleared = true;
+             S.Level = 2;
+         },
+         {"level 1 cleared"}},
         {"the last ten seconds",
          [](TGameState& S) { S.TimeLeft = 10300; },
          [](TGameState& S) { S.TimeLeft = 9700; },
