@@ -4,6 +4,7 @@
 // second, and two shell actions (a desktop shortcut, the program's folder).
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,6 +59,7 @@ private:
     void SetUpLayout();
     void ConnectClicks();
     void FitToContents();
+    void GiveTheFocusBack();
     void ReportingErrors(const std::function<void()>& Action);
 
     std::unique_ptr<Ui::InfoForm> Ui;
@@ -71,6 +73,9 @@ private:
     bool AutoSizing = false;
     bool Shown = false;
     std::unique_ptr<TTaskbarButtonHider> TaskbarHider;
+    // The control that had the focus when the window was made: the button
+    // that opened it, which takes the focus back when the window closes.
+    QPointer<QWidget> Opener;
 };
 
 // Caption: the application's title, " - ", "Ver." with the executable's file

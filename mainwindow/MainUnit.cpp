@@ -371,7 +371,13 @@ TCell TMainForm::ShowHint()
     return Hint;
 }
 
-void TMainForm::SpeedButton1Click() { ShowInfoWindow(); }
+void TMainForm::SpeedButton1Click()
+{
+    // Clicked or pressed by key, the button keeps the focus, which the info
+    // window gives back to it as it closes.
+    Ui->SpeedButton1->setFocus();
+    ShowInfoWindow();
+}
 
 void TMainForm::SpeedButton2Click()
 {

@@ -2,6 +2,7 @@
 // the refresh cycle.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QRegularExpression>
@@ -364,6 +365,52 @@ TEST_F(InfoWindow, TabWalksTheShownActionsAndReturnPressesTheFocusedOne)
     }
     QTest::keyPress(Form->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(Form->isVisible());
+}
+
+// As a screen reader reads it: the links are links whose press or jump does
+// what a click does, the other labels plain text, and the labels never shown
+// are not in the window's tree at all.
+TEST_F(InfoWindow, ScreenReaderFindsTheShownLinksAndNoHiddenLabel)
+{
+    Show();
+    QAccessibleInterface* const Pane = QAccessible::queryAccessibleInterface(Panel());
+    ASSERT_NE(Pane, nullptr);
+    std::map<std::string, QAccessibleInterface*> Listed;
+    for (int Index = 0; Index < Pane->childCount(); ++Index) {
+        QAccessibleInterface* const Child = Pane->child(Index);
+        ASSERT_NE(Child, nullptr);
+        EXPECT_EQ(Pane->indexOfChild(Child), Index);
+        Listed[Child->object()->objectName().toStdString()] = Child;
+    }
+    for (const char* Name : HiddenLabels) {
+        EXPECT_EQ(Listed.count(Name), 0u) << Name;
+        EXPECT_EQ(Pane->indexOfChild(QAccessible::queryAccessibleInterface(Label(Name))), -1) << Name;
+    }
+    const char* const Links[] = {"LblExeName", "lblURL", "Label1", "lblMail", "LblOpenFolderIn", "LblLaunchOnDesktop"};
+    for (const char* Name : Links) {
+        SCOPED_TRACE(Name);
+        ASSERT_EQ(Listed.count(Name), 1u);
+        EXPECT_EQ(Listed[Name]->role(), QAccessible::Link);
+        EXPECT_EQ(Listed[Name]->text(QAccessible::Name), Caption(Name));
+        ASSERT_NE(Listed[Name]->actionInterface(), nullptr);
+        EXPECT_EQ(Listed[Name]->actionInterface()->actionNames(),
+                  QStringList({QAccessibleActionInterface::pressAction(), QStringLiteral("jump")}));
+    }
+    for (const char* Name : {"lblComment", "LblPhys", "Label2"}) {
+        ASSERT_EQ(Listed.count(Name), 1u) << Name;
+        EXPECT_EQ(Listed[Name]->role(), QAccessible::StaticText) << Name;
+        EXPECT_TRUE(Listed[Name]->actionInterface()->actionNames().isEmpty()) << Name;
+    }
+    TOpenedUrls::Instance().Take();
+    for (const QString& Action : {QAccessibleActionInterface::pressAction(), QStringLiteral("jump")}) {
+        Listed["lblURL"]->actionInterface()->doAction(Action);
+        const QList<QUrl> Opened = TOpenedUrls::Instance().Take();
+        ASSERT_EQ(Opened.size(), 1) << Action.toStdString();
+        EXPECT_EQ(Opened[0].toString(), Setting(InfoSettings::HomePage));
+    }
+    // A hidden link offers nothing to press.
+    QAccessibleInterface* const Hidden = QAccessible::queryAccessibleInterface(Label("LblOpenStartup"));
+    EXPECT_TRUE(Hidden->actionInterface()->actionNames().isEmpty());
 }
 
 TEST_F(InfoWindow, TimerRefreshesWithItselfStopped)
