@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -26,6 +25,7 @@
 #include "platform/widgets/PathBytes.h"
 #include "platform/widgets/ProgramPath.h"
 #include "platform/widgets/TLabel.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "ui_Info.h"
 
 namespace {
@@ -439,14 +439,4 @@ void SetInfoCaption(QWidget* Form)
                          VersionValue("FileVersion") + u' ' + Form->objectName());
 }
 
-void CenterOnWorkArea(QWidget* Form)
-{
-    if (const QScreen* Screen = QGuiApplication::primaryScreen())
-        Form->move(CenteredTopLeft(Screen->availableGeometry(), Form->frameGeometry().size()));
-}
-
-QPoint CenteredTopLeft(const QRect& WorkArea, const QSize& WindowSize)
-{
-    return {WorkArea.left() + (WorkArea.width() - WindowSize.width()) / 2,
-            WorkArea.top() + (WorkArea.height() - WindowSize.height()) / 2};
-}
+void CenterOnWorkArea(QWidget* Form) { (new TWindowPlacer(*Form, TWindowPlacer::wpCentred))->Place(); }

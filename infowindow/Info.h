@@ -81,8 +81,6 @@ private:
 // Caption: the application's title, " - ", "Ver." with the executable's file
 // version, a blank and the window's name ("Brambooly - Ver.0.7.6.23 InfoForm").
 void SetInfoCaption(QWidget* Form);
-// Centres the window on the primary screen's work area at its current size.
+// Centres the window's frame on its screen's work area, as the program's
+// windows open, at its size now and again at its size on screen.
 void CenterOnWorkArea(QWidget* Form);
-// The top-left corner that centres a window of WindowSize in WorkArea, each
-// offset halved with truncation toward zero.
-QPoint CenteredTopLeft(const QRect& WorkArea, const QSize& WindowSize);

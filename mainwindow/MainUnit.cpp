@@ -15,12 +15,12 @@
 #include "mainwindow/MainSpeech.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
-#include "mainwindow/WindowPlacement.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/LayoutFonts.h"
 #include "platform/widgets/LayoutLook.h"
 #include "platform/widgets/ProgramPath.h"
 #include "platform/widgets/TLabel.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "ui_MainUnit.h"
 
 TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent), Ui(std::make_unique<Ui::MainForm>())

@@ -19,6 +19,7 @@
 #include "platform/widgets/ProgramPath.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "tests/support/DesktopSandbox.h"
 
 namespace {
@@ -249,7 +250,6 @@ TEST_F(InfoWindow, ShowingFitsPanelAndWindowToTheVisibleLines)
     Next = TStatusFigures{};
     Form->Timer1Timer();
     Label("LblOsVersion")->SetCaption("Linux");
-    const QPoint Corner = Form->pos();
     Show();
     const QRect Box = VisibleBox();
     EXPECT_EQ(Box.topLeft(), QPoint(10, 10));
@@ -268,7 +268,6 @@ TEST_F(InfoWindow, ShowingFitsPanelAndWindowToTheVisibleLines)
             Right = std::max(Right, Child->geometry().right() + 1);
     ASSERT_LT(Right, Label("LblOpenStartup")->geometry().right() + 1);
     EXPECT_EQ(Panel()->width(), Right + 10);
-    EXPECT_EQ(Form->pos(), Corner);
 }
 
 TEST_F(InfoWindow, ALineThatGrowsOrShrinksRefitsTheWindow)
@@ -447,23 +446,20 @@ TEST_F(InfoWindow, HintIsNeverShown)
     EXPECT_FALSE(QToolTip::isVisible());
 }
 
-TEST(CenteredTopLeft, HalvesTheSpareRoomTowardZero)
+// Where the program's windows open: at the designed size when made, and at
+// the fitted size once shown.
+TEST_F(InfoWindow, CentredOnTheWorkAreaAtTheDesignedSizeThenAtTheShownOne)
 {
-    const QSize Designed(357, 423);
-    EXPECT_EQ(CenteredTopLeft(QRect(0, 0, 1000, 800), Designed), QPoint(321, 188));
-    // A taskbar at the top or at the left.
-    EXPECT_EQ(CenteredTopLeft(QRect(0, 30, 1000, 770), Designed), QPoint(321, 203));
-    EXPECT_EQ(CenteredTopLeft(QRect(48, 0, 952, 800), Designed), QPoint(345, 188));
-    // Larger than the work area: the negative offset is truncated toward zero.
-    EXPECT_EQ(CenteredTopLeft(QRect(0, 0, 300, 400), Designed), QPoint(-28, -11));
-    EXPECT_EQ(CenteredTopLeft(QRect(100, 50, 300, 400), Designed), QPoint(72, 39));
-}
-
-TEST_F(InfoWindow, CentredOnTheWorkAreaAtTheDesignedSize)
-{
-    const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const auto Centred = [&] {
+        return PlacedFrameTopLeft(Screen->availableGeometry(), Form->frameGeometry().size(), 0,
+                                  Screen->devicePixelRatio());
+    };
     EXPECT_EQ(Form->size(), QSize(357, 423));
-    EXPECT_EQ(Form->pos(), CenteredTopLeft(Area, Form->frameGeometry().size()));
+    EXPECT_EQ(Form->frameGeometry().topLeft(), Centred());
+    Show();
+    EXPECT_NE(Form->size(), QSize(357, 423));
+    EXPECT_EQ(Form->frameGeometry().topLeft(), Centred());
 }
 
 TEST(ShowInfoWindow, ReturnsAtOnceWithTheWindowModalUntilAKeyThenDestroyed)
