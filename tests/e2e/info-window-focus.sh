@@ -5,7 +5,7 @@
 # (its X11 backend on a private X server, whose keyboard is weston's seat).
 # VERSION is reached by Tab and pressed by Return; once the info window has
 # closed, Return alone must open it again, which it does only if VERSION has
-# the focus. Usage: info-window-focus.sh BRAMBOOLY WM_CLOSE x11|wayland
+# the focus; on X11 the same once VERSION was clicked. Usage: info-window-focus.sh BRAMBOOLY WM_CLOSE x11|wayland
 set -euo pipefail
 game=$1 wm_close=$2 session=$3
 
@@ -77,10 +77,8 @@ else
   wait_until "the keyboard" keyboard_events >/dev/null
   main_surface=$(keyboard_events | head -n 1 | grep -o 'wl_surface@[0-9]*')
   main_has_keyboard() { keyboard_events | tail -n 1 | grep -q "enter(.*$main_surface\$"; }
-  # Weston's own close box is drawn by the client on Wayland; what the
-  # compositor asks when a window is to close is xdg_toplevel's close, which
-  # weston sends for its close key binding (none by default): the key path
-  # is the one tested here.
+  # On Wayland the close box is the client's own decoration, which closes
+  # the window as a key does; another key stands in for it.
   close_by_manager() { xdotool key Escape; }
 fi
 key() { xdotool key "$@"; }
@@ -105,4 +103,18 @@ wait_until "the info window closed by the window manager" info_closed
 open_by_keys Return
 key a
 wait_until "the third info window closed" info_closed
+if [[ $session == x11 ]]; then
+  # Clicked, VERSION takes the focus too: from CLICK TO PLAY, after a Tab
+  # back, to VERSION under the pointer.
+  wait_until "the main window with the keyboard" main_has_keyboard
+  key shift+Tab
+  click_in "$main" "${VERSION_BUTTON[@]}"
+  openings=$((openings + 1))
+  wait_until "info window $openings open by a click" info_opened
+  key a
+  wait_until "the clicked info window closed" info_closed
+  open_by_keys Return
+  key a
+  wait_until "the last info window closed" info_closed
+fi
 echo "info window opened $openings times; VERSION had the focus after every closing"
