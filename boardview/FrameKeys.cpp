@@ -34,7 +34,32 @@ TFrameKey FrameKeyOf(const TGameState& State)
     return Key;
 }
 
-bool LooksAlike(const TGameState& A, const TGameState& B) { return FrameKeyOf(A) == FrameKeyOf(B); }
+namespace {
+
+bool FiguresAlike(const TGameState& A, const TGameState& B)
+{
+    if (A.Quota != B.Quota || A.Level != B.Level || A.Score != B.Score)
+        return false;
+    for (int Kind = 1; Kind <= KindCount; ++Kind)
+        if (A.Collected[Kind] != B.Collected[Kind])
+            return false;
+    return true;
+}
+
+bool BoardsAlike(const TGameState& A, const TGameState& B)
+{
+    return A.Selected == B.Selected && BannerCode(A) == BannerCode(B) && A.Cells == B.Cells && A.Marks == B.Marks;
+}
+
+} // namespace
+
+bool LooksAlike(const TGameState& A, const TGameState& B)
+{
+    // The engine asks at every turn that may end in a frame: the keys' fields
+    // are compared in place, the clock's gauge first (an idle level's frames
+    // differ in nothing else), with no key built.
+    return TimePercentOf(A) == TimePercentOf(B) && FiguresAlike(A, B) && BoardsAlike(A, B);
+}
 
 std::uint32_t MsUntilClockShows(const TGameState& State)
 {

@@ -40,7 +40,8 @@ struct TFrameKey {
     friend bool operator==(const TFrameKey&, const TFrameKey&) = default;
 };
 TFrameKey FrameKeyOf(const TGameState& State);
-// Whether two states' frames look alike: their frame keys are equal.
+// Whether two states' frames look alike: their frame keys are equal (the
+// keys' fields compared in place, with no key built).
 bool LooksAlike(const TGameState& A, const TGameState& B);
 
 // For a state whose turns change nothing but the clock (idle, nothing

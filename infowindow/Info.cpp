@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -18,6 +17,7 @@
 #include "infowindow/SystemInfo.h"
 #include "infowindow/TaskbarButtons.h"
 #include "infowindow/VersionInfo.h"
+#include "platform/widgets/AccessibleWidgets.h"
 #include "platform/widgets/ApplicationTitle.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/LayoutFonts.h"
@@ -25,6 +25,7 @@
 #include "platform/widgets/PathBytes.h"
 #include "platform/widgets/ProgramPath.h"
 #include "platform/widgets/TLabel.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "ui_Info.h"
 
 namespace {
@@ -140,7 +141,8 @@ void ShowInfoWindow()
     Form->show();
 }
 
-TInfoForm::TInfoForm(TFigureSource Figures) : Ui(std::make_unique<Ui::InfoForm>()), Figures(std::move(Figures))
+TInfoForm::TInfoForm(TFigureSource Figures)
+    : Ui(std::make_unique<Ui::InfoForm>()), Figures(std::move(Figures)), Opener(QApplication::focusWidget())
 {
     SetUpLayout();
     FormCreate();
@@ -150,6 +152,8 @@ TInfoForm::~TInfoForm() = default;
 
 void TInfoForm::SetUpLayout()
 {
+    // Before any widget exists: a screen reader reads the links as links.
+    InstallAccessibleWidgets();
     Ui->setupUi(this);
     PinLayoutPalette(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -390,6 +394,20 @@ void TInfoForm::hideEvent(QHideEvent* Event)
     Shown = false;
     // The program's taskbar button comes back with the window's closing.
     TaskbarHider.reset();
+    GiveTheFocusBack();
+}
+
+// A window manager need not activate the window this one belonged to when
+// it closes (openbox leaves no window active, so nothing has the keyboard):
+// the opener's window asks for it once this one is gone.
+void TInfoForm::GiveTheFocusBack()
+{
+    if (!Opener)
+        return;
+    QTimer::singleShot(0, Opener, [Opener = Opener] {
+        Opener->setFocus(Qt::OtherFocusReason);
+        Opener->activateWindow();
+    });
 }
 
 void TInfoForm::paintEvent(QPaintEvent*) { FormPaint(); }
@@ -421,14 +439,4 @@ void SetInfoCaption(QWidget* Form)
                          VersionValue("FileVersion") + u' ' + Form->objectName());
 }
 
-void CenterOnWorkArea(QWidget* Form)
-{
-    if (const QScreen* Screen = QGuiApplication::primaryScreen())
-        Form->move(CenteredTopLeft(Screen->availableGeometry(), Form->frameGeometry().size()));
-}
-
-QPoint CenteredTopLeft(const QRect& WorkArea, const QSize& WindowSize)
-{
-    return {WorkArea.left() + (WorkArea.width() - WindowSize.width()) / 2,
-            WorkArea.top() + (WorkArea.height() - WindowSize.height()) / 2};
-}
+void CenterOnWorkArea(QWidget* Form) { (new TWindowPlacer(*Form, TWindowPlacer::wpCentred))->Place(); }

@@ -4,6 +4,7 @@
 // second, and two shell actions (a desktop shortcut, the program's folder).
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,6 +59,7 @@ private:
     void SetUpLayout();
     void ConnectClicks();
     void FitToContents();
+    void GiveTheFocusBack();
     void ReportingErrors(const std::function<void()>& Action);
 
     std::unique_ptr<Ui::InfoForm> Ui;
@@ -71,13 +73,14 @@ private:
     bool AutoSizing = false;
     bool Shown = false;
     std::unique_ptr<TTaskbarButtonHider> TaskbarHider;
+    // The control that had the focus when the window was made: the button
+    // that opened it, which takes the focus back when the window closes.
+    QPointer<QWidget> Opener;
 };
 
 // Caption: the application's title, " - ", "Ver." with the executable's file
 // version, a blank and the window's name ("Brambooly - Ver.0.7.6.23 InfoForm").
 void SetInfoCaption(QWidget* Form);
-// Centres the window on the primary screen's work area at its current size.
+// Centres the window's frame on its screen's work area, as the program's
+// windows open, at its size now and again at its size on screen.
 void CenterOnWorkArea(QWidget* Form);
-// The top-left corner that centres a window of WindowSize in WorkArea, each
-// offset halved with truncation toward zero.
-QPoint CenteredTopLeft(const QRect& WorkArea, const QSize& WindowSize);

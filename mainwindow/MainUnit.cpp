@@ -13,13 +13,13 @@
 #include "infowindow/Info.h"
 #include "mainwindow/RankRecord.h"
 #include "mainwindow/RankView.h"
-#include "mainwindow/WindowPlacement.h"
 #include "platform/widgets/AccessibleWidgets.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/LayoutFonts.h"
 #include "platform/widgets/LayoutLook.h"
 #include "platform/widgets/ProgramPath.h"
 #include "platform/widgets/TLabel.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "ui_MainUnit.h"
 
 TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent), Ui(std::make_unique<Ui::MainForm>())
@@ -268,7 +268,13 @@ void TMainForm::FocusFrontPanel()
         Ui->BoxGame->setFocus();
 }
 
-void TMainForm::SpeedButton1Click() { ShowInfoWindow(); }
+void TMainForm::SpeedButton1Click()
+{
+    // Clicked or pressed by key, the button keeps the focus, which the info
+    // window gives back to it as it closes.
+    Ui->SpeedButton1->setFocus();
+    ShowInfoWindow();
+}
 
 void TMainForm::SpeedButton2Click()
 {

@@ -17,15 +17,24 @@
 #      at its 1 MiB bound, and the bare Qt window;
 # and, in the idle window of time of 1., the game with its info window open.
 # Also the game's resident memory, with an empty and with a full ranking. Each program gets its own X server and a fresh HOME; gweled plays
-# into a null ALSA device. Not a test: CI does not run it. From the top of the
-# repository after a build:
-#   bench/desktop/idle-cpu.sh [build-folder]
+# into a null ALSA device. With --against COMMIT the game as it was at that
+# commit is built too (the game alone, once, kept in the build folder's
+# against/) and idles in a level beside it in 1., for the old-against-new
+# figure. Not a test: CI does not run it. From the top of the repository
+# after a build:
+#   bench/desktop/idle-cpu.sh [--against COMMIT] [build-folder]
 set -euo pipefail
 
 if [[ -z "${IDLE_CPU_BUS:-}" ]] && command -v dbus-run-session >/dev/null 2>&1; then
   IDLE_CPU_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
 
+against=
+repository=$(realpath "$(dirname "$0")/../..")
+if [[ ${1-} == --against ]]; then
+  against=$(git -C "$repository" rev-parse --short "$2^{commit}")
+  shift 2
+fi
 build=$(realpath "${1:-build}")
 game=$build/mainwindow/Brambooly
 floor=$build/bench/desktop/sleep_floor
@@ -43,8 +52,26 @@ peers=()
 
 source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
 
+# The game as it was at the commit to compare with, built from that
+# commit's own tree with its own rules.
+build_against() {
+  local folder=$build/against/$against
+  if [[ ! -x $folder/build/mainwindow/Brambooly ]]; then
+    echo "building the game at $against in $folder" >&2
+    rm -rf "$folder" && mkdir -p "$folder/src"
+    git -C "$repository" archive "$against" | tar -x -C "$folder/src"
+    cmake -S "$folder/src" -B "$folder/build" -G Ninja -DBUILD_TESTING=OFF -DBRAMBOOLY_BENCH=OFF >/dev/null
+    cmake --build "$folder/build" --target Brambooly >/dev/null
+  fi
+  echo "$folder/build/mainwindow/Brambooly"
+}
+
 work=$(mktemp -d)
 cp "$game" "$work/Brambooly"
+if [[ -n $against ]]; then
+  mkdir "$work/against"
+  cp "$(build_against)" "$work/against/Brambooly"
+fi
 declare -A pid display xserver window
 started=()
 stop_all() {
@@ -78,6 +105,14 @@ start_game() {
   window[game]=$(wait_for_main_window)
   click_in "${window[game]}" "${PLAY_BUTTON[@]}"
   click_in "${window[game]}" "${START_BUTTON[@]}"
+}
+start_against() {  # the game at the older commit, in a level as start_game puts the game
+  on_own_display against
+  local mapped painted
+  read -r mapped painted "pid[against]" < <(QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$probe" "$work/against/Brambooly")
+  window[against]=$(wait_for_main_window)
+  click_in "${window[against]}" "${PLAY_BUTTON[@]}"
+  click_in "${window[against]}" "${START_BUTTON[@]}"
 }
 start_info() {  # the game on its game-over screen with the info window open
   on_own_display info
@@ -215,12 +250,13 @@ per_second() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.1f", (
 
 declare -A idle_cpu idle_x idle_wake active_cpu active_x latency
 programs=(game info floor qtfloor "${peers[@]}")
+[[ -z $against ]] || programs+=(against)
 
 # 1. idle, side by side
 start_game
 engine=$(engine_task)
-for name in info floor qtfloor "${peers[@]}"; do "start_$name"; done
-for name in game info "${peers[@]}"; do mouse_away "$name"; done
+for name in "${programs[@]:1}"; do "start_$name"; done
+for name in "${programs[@]}"; do [[ $name == floor || $name == qtfloor ]] || mouse_away "$name"; done
 sleep 1
 measure_window
 for name in "${programs[@]}"; do
@@ -285,6 +321,11 @@ done
 printf '  %-12s %35s   (target <= 5)\n' "game engine thread" "$engine_wake"
 printf '  (info: the game on its game-over screen with the info window open)\n'
 printf 'info window / idle level            %8s     (target <= 3)\n' "$(ratio "${idle_cpu[info]}" "${idle_cpu[game]}")"
+if [[ -n $against ]]; then
+  printf '  (against: the game as it was at %s)\n' "$against"
+  printf 'idle level, game / game at %-9s %8s   its X server %s\n' "$against" \
+    "$(ratio "${idle_cpu[game]}" "${idle_cpu[against]}")" "$(ratio "${idle_x[game]}" "${idle_x[against]}")"
+fi
 printf '\nactive play, a swap every 300 ms:     CPU %%   its X server CPU %%\n'
 for name in "${players[@]}"; do
   printf '  %-12s %22s %18s\n' "$name" "${active_cpu[$name]}" "${active_x[$name]}"

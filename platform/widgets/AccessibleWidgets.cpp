@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <algorithm>
+#include <vector>
 
 #include "platform/widgets/TGauge.h"
 #include "platform/widgets/TImage.h"
@@ -30,15 +32,77 @@ public:
     }
 };
 
+// A label that acts is a link, followed as a click does, while it shows.
 class TLabelAccessible final : public TStandInAccessible {
 public:
     explicit TLabelAccessible(TLabel* Label) : TStandInAccessible(Label, QAccessible::StaticText) {}
+    TLabel* Label() const { return static_cast<TLabel*>(widget()); }
+
+    // Asked each time: the label may have been read before its clicks were connected.
+    QAccessible::Role role() const override { return Label()->Acts() ? QAccessible::Link : QAccessible::StaticText; }
+
     QString text(QAccessible::Text Kind) const override
     {
-        const auto* Label = static_cast<const TLabel*>(widget());
         if (Kind == QAccessible::Name)
-            return Label->accessibleName().isEmpty() ? Label->text() : Label->accessibleName();
+            return Label()->accessibleName().isEmpty() ? Label()->text() : Label()->accessibleName();
         return TStandInAccessible::text(Kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State = TStandInAccessible::state();
+        State.linked = role() == QAccessible::Link;
+        return State;
+    }
+    // Press as for Qt's own links, jump as link clients (web browsers' links) name it.
+    QStringList actionNames() const override
+    {
+        return Followable() ? QStringList{pressAction(), JumpAction()} : QStringList();
+    }
+    void doAction(const QString& Action) override
+    {
+        if ((Action == pressAction() || Action == JumpAction()) && Followable())
+            Label()->Click();
+    }
+    QStringList keyBindingsForAction(const QString& Action) const override
+    {
+        return Action == pressAction() ? QStringList{QStringLiteral("Return")} : QStringList();
+    }
+
+private:
+    static QString JumpAction() { return QStringLiteral("jump"); }
+    bool Followable() const { return role() == QAccessible::Link && Label()->isEnabled() && !IsOutOfSight(*Label()); }
+};
+
+// A panel lists the labels it shows: a hidden one is not on the window at
+// all, and a screen reader reading the window should not come upon it.
+class TPanelAccessible final : public TStandInAccessible {
+public:
+    explicit TPanelAccessible(QWidget* Panel) : TStandInAccessible(Panel, QAccessible::Pane) {}
+
+    int childCount() const override { return static_cast<int>(Listed().size()); }
+    QAccessibleInterface* child(int Index) const override
+    {
+        const std::vector<QAccessibleInterface*> Children = Listed();
+        return Index >= 0 && Index < static_cast<int>(Children.size()) ? Children[std::size_t(Index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* Child) const override
+    {
+        const std::vector<QAccessibleInterface*> Children = Listed();
+        const auto At = std::find(Children.begin(), Children.end(), Child);
+        return At == Children.end() ? -1 : static_cast<int>(At - Children.begin());
+    }
+
+private:
+    std::vector<QAccessibleInterface*> Listed() const
+    {
+        std::vector<QAccessibleInterface*> Children;
+        for (int Index = 0; Index < TStandInAccessible::childCount(); ++Index) {
+            QAccessibleInterface* Child = TStandInAccessible::child(Index);
+            const auto* Label = Child ? qobject_cast<const TLabel*>(Child->object()) : nullptr;
+            if (Child && !(Label && Label->isHidden()))
+                Children.push_back(Child);
+        }
+        return Children;
     }
 };
 
@@ -113,7 +177,7 @@ QAccessibleInterface* StandInFactory(const QString& ClassName, QObject* Object)
     if (ClassName == QLatin1String("TAnnouncer"))
         return new TStandInAccessible(Widget, QAccessible::Notification);
     if (ClassName == QLatin1String("TPanel"))
-        return new TStandInAccessible(Widget, QAccessible::Pane);
+        return new TPanelAccessible(Widget);
     if (ClassName == QLatin1String("TImage") || ClassName == QLatin1String("TShape"))
         return new TStandInAccessible(Widget, QAccessible::Graphic);
     return nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/widgets/ApplicationTitle.h"
 #include "platform/widgets/QuitOnSignals.h"
+#include "platform/widgets/WindowPlacement.h"
 
 void ShowErrorBox(const QString& Message, QWidget* Parent)
 {
@@ -17,7 +18,10 @@ void ShowErrorBox(const QString& Message, QWidget* Parent)
     }
     // A box is placed over its parent; one shown before its parent window is
     // on screen (an error while the main window is being made) would go to
-    // that window's corner, so it is centred on the screen instead.
+    // that window's corner, so it opens where the program's windows open.
     QWidget* const Over = Parent && Parent->window()->isVisible() ? Parent : nullptr;
-    QMessageBox::critical(Over, ApplicationTitle(), Message);
+    QMessageBox Box(QMessageBox::Critical, ApplicationTitle(), Message, QMessageBox::Ok, Over);
+    if (!Over)
+        (new TWindowPlacer(Box, TWindowPlacer::wpCentred))->Place();
+    Box.exec();
 }

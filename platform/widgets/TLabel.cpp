@@ -1,6 +1,7 @@
 #include "platform/widgets/TLabel.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -36,6 +37,8 @@ void TLabel::SetFontColor(const QColor& Color)
     Colours.setColor(QPalette::WindowText, Color);
     setPalette(Colours);
 }
+
+bool TLabel::Acts() const { return isSignalConnected(QMetaMethod::fromSignal(&TLabel::clicked)); }
 
 void TLabel::FitAll(QWidget* Root)
 {

@@ -33,6 +33,10 @@ public:
     QColor FontColor() const;
     void SetFontColor(const QColor& Color);
 
+    // Whether it acts: something listens to its clicks.
+    bool Acts() const;
+    void Click() { emit clicked(); }
+
 signals:
     void clicked();
 

@@ -2,6 +2,7 @@
 // the refresh cycle.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include "platform/widgets/ProgramPath.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "tests/support/DesktopSandbox.h"
 
 namespace {
@@ -248,7 +250,6 @@ TEST_F(InfoWindow, ShowingFitsPanelAndWindowToTheVisibleLines)
     Next = TStatusFigures{};
     Form->Timer1Timer();
     Label("LblOsVersion")->SetCaption("Linux");
-    const QPoint Corner = Form->pos();
     Show();
     const QRect Box = VisibleBox();
     EXPECT_EQ(Box.topLeft(), QPoint(10, 10));
@@ -267,7 +268,6 @@ TEST_F(InfoWindow, ShowingFitsPanelAndWindowToTheVisibleLines)
             Right = std::max(Right, Child->geometry().right() + 1);
     ASSERT_LT(Right, Label("LblOpenStartup")->geometry().right() + 1);
     EXPECT_EQ(Panel()->width(), Right + 10);
-    EXPECT_EQ(Form->pos(), Corner);
 }
 
 TEST_F(InfoWindow, ALineThatGrowsOrShrinksRefitsTheWindow)
@@ -366,6 +366,52 @@ TEST_F(InfoWindow, TabWalksTheShownActionsAndReturnPressesTheFocusedOne)
     EXPECT_FALSE(Form->isVisible());
 }
 
+// As a screen reader reads it: the links are links whose press or jump does
+// what a click does, the other labels plain text, and the labels never shown
+// are not in the window's tree at all.
+TEST_F(InfoWindow, ScreenReaderFindsTheShownLinksAndNoHiddenLabel)
+{
+    Show();
+    QAccessibleInterface* const Pane = QAccessible::queryAccessibleInterface(Panel());
+    ASSERT_NE(Pane, nullptr);
+    std::map<std::string, QAccessibleInterface*> Listed;
+    for (int Index = 0; Index < Pane->childCount(); ++Index) {
+        QAccessibleInterface* const Child = Pane->child(Index);
+        ASSERT_NE(Child, nullptr);
+        EXPECT_EQ(Pane->indexOfChild(Child), Index);
+        Listed[Child->object()->objectName().toStdString()] = Child;
+    }
+    for (const char* Name : HiddenLabels) {
+        EXPECT_EQ(Listed.count(Name), 0u) << Name;
+        EXPECT_EQ(Pane->indexOfChild(QAccessible::queryAccessibleInterface(Label(Name))), -1) << Name;
+    }
+    const char* const Links[] = {"LblExeName", "lblURL", "Label1", "lblMail", "LblOpenFolderIn", "LblLaunchOnDesktop"};
+    for (const char* Name : Links) {
+        SCOPED_TRACE(Name);
+        ASSERT_EQ(Listed.count(Name), 1u);
+        EXPECT_EQ(Listed[Name]->role(), QAccessible::Link);
+        EXPECT_EQ(Listed[Name]->text(QAccessible::Name), Caption(Name));
+        ASSERT_NE(Listed[Name]->actionInterface(), nullptr);
+        EXPECT_EQ(Listed[Name]->actionInterface()->actionNames(),
+                  QStringList({QAccessibleActionInterface::pressAction(), QStringLiteral("jump")}));
+    }
+    for (const char* Name : {"lblComment", "LblPhys", "Label2"}) {
+        ASSERT_EQ(Listed.count(Name), 1u) << Name;
+        EXPECT_EQ(Listed[Name]->role(), QAccessible::StaticText) << Name;
+        EXPECT_TRUE(Listed[Name]->actionInterface()->actionNames().isEmpty()) << Name;
+    }
+    TOpenedUrls::Instance().Take();
+    for (const QString& Action : {QAccessibleActionInterface::pressAction(), QStringLiteral("jump")}) {
+        Listed["lblURL"]->actionInterface()->doAction(Action);
+        const QList<QUrl> Opened = TOpenedUrls::Instance().Take();
+        ASSERT_EQ(Opened.size(), 1) << Action.toStdString();
+        EXPECT_EQ(Opened[0].toString(), Setting(InfoSettings::HomePage));
+    }
+    // A hidden link offers nothing to press.
+    QAccessibleInterface* const Hidden = QAccessible::queryAccessibleInterface(Label("LblOpenStartup"));
+    EXPECT_TRUE(Hidden->actionInterface()->actionNames().isEmpty());
+}
+
 TEST_F(InfoWindow, TimerRefreshesWithItselfStopped)
 {
     EXPECT_EQ(Timer()->interval(), 500);
@@ -400,23 +446,20 @@ TEST_F(InfoWindow, HintIsNeverShown)
     EXPECT_FALSE(QToolTip::isVisible());
 }
 
-TEST(CenteredTopLeft, HalvesTheSpareRoomTowardZero)
+// Where the program's windows open: at the designed size when made, and at
+// the fitted size once shown.
+TEST_F(InfoWindow, CentredOnTheWorkAreaAtTheDesignedSizeThenAtTheShownOne)
 {
-    const QSize Designed(357, 423);
-    EXPECT_EQ(CenteredTopLeft(QRect(0, 0, 1000, 800), Designed), QPoint(321, 188));
-    // A taskbar at the top or at the left.
-    EXPECT_EQ(CenteredTopLeft(QRect(0, 30, 1000, 770), Designed), QPoint(321, 203));
-    EXPECT_EQ(CenteredTopLeft(QRect(48, 0, 952, 800), Designed), QPoint(345, 188));
-    // Larger than the work area: the negative offset is truncated toward zero.
-    EXPECT_EQ(CenteredTopLeft(QRect(0, 0, 300, 400), Designed), QPoint(-28, -11));
-    EXPECT_EQ(CenteredTopLeft(QRect(100, 50, 300, 400), Designed), QPoint(72, 39));
-}
-
-TEST_F(InfoWindow, CentredOnTheWorkAreaAtTheDesignedSize)
-{
-    const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const auto Centred = [&] {
+        return PlacedFrameTopLeft(Screen->availableGeometry(), Form->frameGeometry().size(), 0,
+                                  Screen->devicePixelRatio());
+    };
     EXPECT_EQ(Form->size(), QSize(357, 423));
-    EXPECT_EQ(Form->pos(), CenteredTopLeft(Area, Form->frameGeometry().size()));
+    EXPECT_EQ(Form->frameGeometry().topLeft(), Centred());
+    Show();
+    EXPECT_NE(Form->size(), QSize(357, 423));
+    EXPECT_EQ(Form->frameGeometry().topLeft(), Centred());
 }
 
 TEST(ShowInfoWindow, ReturnsAtOnceWithTheWindowModalUntilAKeyThenDestroyed)
