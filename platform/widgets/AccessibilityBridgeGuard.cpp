@@ -33,7 +33,8 @@ const QString TableInterface = QStringLiteral("org.a11y.atspi.Table");
 const QString ValueInterface = QStringLiteral("org.a11y.atspi.Value");
 
 // What the D-Bus library declares on every object beside the bridge's own
-// interfaces, as the D-Bus specification gives them.
+// interfaces, as the D-Bus specification gives them. Peer, the third, is
+// answered by libdbus before any call reaches the program.
 const QLatin1String StandardInterfaces(
     "<interface name=\"org.freedesktop.DBus.Properties\">"
     "<method name=\"Get\"><arg direction=\"in\" type=\"s\"/><arg direction=\"in\" type=\"s\"/>"
@@ -44,10 +45,6 @@ const QLatin1String StandardInterfaces(
     "</interface>"
     "<interface name=\"org.freedesktop.DBus.Introspectable\">"
     "<method name=\"Introspect\"><arg direction=\"out\" type=\"s\"/></method>"
-    "</interface>"
-    "<interface name=\"org.freedesktop.DBus.Peer\">"
-    "<method name=\"Ping\"/>"
-    "<method name=\"GetMachineId\"><arg direction=\"out\" type=\"s\"/></method>"
     "</interface>");
 
 // AT-SPI's coordinate kinds: the screen, the window, the parent.

@@ -2,7 +2,10 @@
 # End to end through the accessibility bus, as a screen reader reads the
 # game: the real program on a private X server and a private session bus
 # with its accessibility bus, read and played by screen-reader.py through
-# libatspi (pyatspi). Usage: screen-reader.sh BRAMBOOLY
+# libatspi (pyatspi). Usage: screen-reader.sh BRAMBOOLY [CLIENT]
+# With CLIENT (a script beside this one) that client talks to the game
+# instead, given the game's process id; accessibility-calls.py makes every
+# call a client can make.
 set -euo pipefail
 
 if [ "${1:-}" != --in-session ]; then
@@ -14,7 +17,7 @@ if [ "${1:-}" != --in-session ]; then
     dbus-run-session -- "$0" --in-session "$work" "$@"
   exit
 fi
-work=$2 game=$3
+work=$2 game=$3 client=${4:-}
 here=$(dirname "$0")
 source "$here/../../scripts/lib/desktop-session.sh"
 
@@ -42,4 +45,8 @@ window=$(wait_for_main_window)
 # Without a window manager nothing gives the window the keyboard's focus.
 xdotool windowfocus --sync "$window"
 
-/usr/bin/python3 "$here/screen-reader.py" "$game_pid" "$window" "$work/Brambooly.dat"
+if [[ -n $client ]]; then
+  /usr/bin/python3 "$here/$client" "$game_pid" || { cat "$work/stderr" >&2; exit 1; }
+else
+  /usr/bin/python3 "$here/screen-reader.py" "$game_pid" "$window" "$work/Brambooly.dat"
+fi
