@@ -33,6 +33,8 @@ SHOWING = 25
 # Calls in flight at once: enough to keep the game busy, few enough that a
 # crash is pinned to a short list of calls.
 IN_FLIGHT = 64
+# What a call must get: an error reply, or any answer, or a reply.
+REFUSED, ANSWERED, ACCEPTED = "refused", "answered", "accepted"
 # D-Bus's own errors that say a call went unanswered.
 UNANSWERED = {"org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.ServiceUnknown",
               "org.freedesktop.DBus.Error.Disconnected", "org.freedesktop.DBus.Error.NameHasNoOwner"}
@@ -178,25 +180,44 @@ def ends(types):
 def property_calls(declared):
     """Property calls that do not fit, and sets of the writable value to its ends."""
     interface = next(iter(declared))
-    yield True, "Get", None
-    yield True, "Get", GLib.Variant("(s)", (interface,))
-    yield True, "Get", GLib.Variant("(ii)", (0, 0))
-    yield True, "Get", GLib.Variant("(sss)", (interface, "Name", ""))
-    yield True, "Get", GLib.Variant("(ss)", (interface, "NoSuchProperty"))
-    yield True, "Get", GLib.Variant("(ss)", ("org.a11y.atspi.NoSuchInterface", "Name"))
-    yield True, "GetAll", None
-    yield True, "GetAll", GLib.Variant("(ss)", (interface, ""))
-    yield True, "Set", GLib.Variant("(ss)", (interface, "Name"))
-    yield True, "Set", GLib.Variant("(ssv)", (interface, "Name", GLib.Variant("s", "")))
+    yield REFUSED, "Get", None
+    yield REFUSED, "Get", GLib.Variant("(s)", (interface,))
+    yield REFUSED, "Get", GLib.Variant("(ii)", (0, 0))
+    yield REFUSED, "Get", GLib.Variant("(sss)", (interface, "Name", ""))
+    yield REFUSED, "Get", GLib.Variant("(ss)", (interface, "NoSuchProperty"))
+    yield REFUSED, "Get", GLib.Variant("(ss)", ("org.a11y.atspi.NoSuchInterface", "Name"))
+    yield REFUSED, "GetAll", None
+    yield REFUSED, "GetAll", GLib.Variant("(ss)", (interface, ""))
+    yield REFUSED, "Set", GLib.Variant("(ss)", (interface, "Name"))
+    yield REFUSED, "Set", GLib.Variant("(ssv)", (interface, "Name", GLib.Variant("s", "")))
     for name, kind in declared.get(VALUE, ({}, {}))[1].items():
-        yield True, "Set", GLib.Variant("(ssv)", (VALUE, name, GLib.Variant("s", "")))
+        yield REFUSED, "Set", GLib.Variant("(ssv)", (VALUE, name, GLib.Variant("s", "")))
         for end in ENDS[kind]:
-            yield False, "Set", GLib.Variant("(ssv)", (VALUE, name, GLib.Variant(kind, end)))
+            yield ANSWERED, "Set", GLib.Variant("(ssv)", (VALUE, name, GLib.Variant(kind, end)))
+
+
+def bounds(game, path, declared):
+    """The first index past each count the object gives, and the last within it."""
+    counts = [(ACCESSIBLE, "ChildCount", "GetChildAtIndex")]
+    if ACTION in declared:
+        counts.append((ACTION, "NActions", "GetName"))
+    for interface, prop, method in counts:
+        count = game.get(path, interface, prop)
+        yield REFUSED, "past the count", interface, method, GLib.Variant("(i)", (count,))
+        if count:
+            yield ACCEPTED, "the last within the count", interface, method, GLib.Variant("(i)", (count - 1,))
+    if TABLE in declared:
+        rows, columns = game.get(path, TABLE, "NRows"), game.get(path, TABLE, "NColumns")
+        for row, column in ((rows, 0), (0, columns)):
+            yield REFUSED, "past the table", TABLE, "GetAccessibleAt", GLib.Variant("(ii)", (row, column))
+        if rows and columns:
+            yield ACCEPTED, "the last cell", TABLE, "GetAccessibleAt", GLib.Variant("(ii)", (rows - 1, columns - 1))
 
 
 def calls_on(game, path):
-    """(must fail, what, interface, method, arguments) of every call tried on the object."""
+    """(what it must get, what, interface, method, arguments) of every call tried on the object."""
     declared = game.declarations(path)
+    yield from bounds(game, path, declared)
     for interface, (methods, _) in declared.items():
         # libdbus answers Peer itself, whatever the arguments, before the
         # game sees the call.
@@ -204,14 +225,23 @@ def calls_on(game, path):
             continue
         for method, types in methods.items():
             for what, values in misfits(types):
-                yield True, what, interface, method, values
+                yield REFUSED, what, interface, method, values
             for what, values in ends(types):
-                yield False, what, interface, method, values
-        yield True, "a method it lacks", interface, "NoSuchMethod", None
-    for must_fail, method, values in property_calls(declared):
-        yield must_fail, "property call", PROPERTIES, method, values
-    yield True, "an interface it lacks", "org.a11y.atspi.NoSuchInterface", "GetChildAtIndex", None
-    yield True, "no interface, no arguments", None, "GetChildAtIndex", None
+                yield ANSWERED, what, interface, method, values
+        yield REFUSED, "a method it lacks", interface, "NoSuchMethod", None
+    for outcome, method, values in property_calls(declared):
+        yield outcome, "property call", PROPERTIES, method, values
+    yield REFUSED, "an interface it lacks", "org.a11y.atspi.NoSuchInterface", "GetChildAtIndex", None
+    yield REFUSED, "no interface, no arguments", None, "GetChildAtIndex", None
+
+
+def calls_on_missing_objects():
+    """Calls on paths where there is no object: an id never given, none, and not a number."""
+    for path in ("/org/a11y/atspi/accessible/4294967295", "/org/a11y/atspi/accessible",
+                 "/org/a11y/atspi/accessible/board"):
+        for interface, method in ((ACCESSIBLE, "GetChildAtIndex"), (TABLE, "GetAccessibleAt"), (ACTION, "DoAction"),
+                                  (PROPERTIES, "GetAll"), (PROPERTIES, "Get")):
+            yield path, (REFUSED, "no object", interface, method, None)
 
 
 class Batch:
@@ -219,7 +249,7 @@ class Batch:
 
     def __init__(self, game, screen):
         self.game, self.screen = game, screen
-        self.in_flight, self.sent, self.unanswered, self.accepted = 0, 0, [], []
+        self.in_flight, self.sent, self.unanswered, self.wrong = 0, 0, [], []
         self.context = GLib.MainContext.default()
 
     def answered(self, connection, result, call):
@@ -230,10 +260,11 @@ class Batch:
             self.unanswered.append((call, error.message))
             return
         failed = reply.get_message_type() == Gio.DBusMessageType.ERROR
+        outcome = call[2]
         if failed and reply.get_error_name() in UNANSWERED:
             self.unanswered.append((call, reply.get_error_name()))
-        elif call[2] and not failed:
-            self.accepted.append(call)
+        elif (outcome == REFUSED and not failed) or (outcome == ACCEPTED and failed):
+            self.wrong.append((call, reply.get_error_name()))
 
     def send(self, path, call):
         _, _, interface, method, values = call
@@ -252,8 +283,8 @@ class Batch:
             self.context.iteration(True)
         check(not self.unanswered, "%s: calls without an answer (the first may have ended the game): %s"
               % (self.screen, sorted(self.unanswered)[:5]))
-        check(not self.accepted, "%s: %d calls that do not fit were answered as if they did: %s"
-              % (self.screen, len(self.accepted), self.accepted[:5]))
+        check(not self.wrong, "%s: %d calls got a reply where an error was due, or the other way round: %s"
+              % (self.screen, len(self.wrong), sorted(self.wrong)[:5]))
 
 
 def call_everything(game, screen, paths=None):
@@ -263,6 +294,8 @@ def call_everything(game, screen, paths=None):
     batch = Batch(game, screen)
     paths = paths or list(game.objects())
     try:
+        for path, call in calls_on_missing_objects():
+            batch.send(path, call)
         for path in paths:
             for call in calls_on(game, path):
                 batch.send(path, call)
