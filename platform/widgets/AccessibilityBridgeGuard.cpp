@@ -32,10 +32,16 @@ const QString ComponentInterface = QStringLiteral("org.a11y.atspi.Component");
 const QString TableInterface = QStringLiteral("org.a11y.atspi.Table");
 const QString ValueInterface = QStringLiteral("org.a11y.atspi.Value");
 
-// What the D-Bus library declares on every object beside the bridge's own
-// interfaces, as the D-Bus specification gives them. Peer, the third, is
-// answered by libdbus before any call reaches the program.
+// What every object answers beside what the bridge declares: the
+// accessible's GetInterfaces, which AT-SPI declares and the bridge answers
+// (libatspi asks it of every object) but leaves out of its introspection
+// data, and what the D-Bus library declares, as the D-Bus specification
+// gives it. Peer, the third standard interface, is answered by libdbus
+// before any call reaches the program.
 const QLatin1String StandardInterfaces(
+    "<interface name=\"org.a11y.atspi.Accessible\">"
+    "<method name=\"GetInterfaces\"><arg direction=\"out\" type=\"as\"/></method>"
+    "</interface>"
     "<interface name=\"org.freedesktop.DBus.Properties\">"
     "<method name=\"Get\"><arg direction=\"in\" type=\"s\"/><arg direction=\"in\" type=\"s\"/>"
     "<arg direction=\"out\" type=\"v\"/></method>"
@@ -331,9 +337,8 @@ QDBusError MismatchWith(const TDeclarations& Declarations, const TAccessibleCall
 // What the guard answers itself, or nothing when the call goes on to the
 // bridge.
 std::optional<QDBusMessage> GuardAnswer(const QDBusMessage& Message, QAccessibleInterface& Object,
-                                        const QString& Introspection)
+                                        const TDeclarations& Declarations)
 {
-    const TDeclarations Declarations = DeclarationsIn(Introspection);
     const TAccessibleCall Call = CallOf(Message);
     const QDBusError Mismatch = MismatchWith(Declarations, Call);
     if (Mismatch.isValid())
@@ -363,7 +368,8 @@ public:
         // A path without an object the bridge turns away itself.
         QAccessibleInterface* const Object = InterfaceAt(Message.path());
         if (Object) {
-            if (const std::optional<QDBusMessage> Answer = GuardAnswer(Message, *Object, introspect(Message.path()))) {
+            if (const std::optional<QDBusMessage> Answer =
+                    GuardAnswer(Message, *Object, DeclarationsOf(Message.path()))) {
                 Connection.send(*Answer);
                 return true;
             }
@@ -372,7 +378,24 @@ public:
     }
 
 private:
+    // Objects with the same interfaces have the same introspection data:
+    // each is read once. There are a few kinds of object, so the store stays
+    // small; it starts again should it ever grow.
+    const TDeclarations& DeclarationsOf(const QString& Path)
+    {
+        const QString Introspection = introspect(Path);
+        auto Found = Known.constFind(Introspection);
+        if (Found == Known.cend()) {
+            if (Known.size() >= KindsKept)
+                Known.clear();
+            Found = Known.insert(Introspection, DeclarationsIn(Introspection));
+        }
+        return *Found;
+    }
+
+    static constexpr qsizetype KindsKept = 64;
     QDBusVirtualObject& Bridge;
+    QHash<QString, TDeclarations> Known;
 };
 
 void PutGuardInFront()

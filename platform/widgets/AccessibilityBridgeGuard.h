@@ -11,10 +11,11 @@
 //
 // The guard stands in front of that handler on the bridge's own
 // connection. Every call is checked against the interfaces the object
-// declares in its introspection data (the bridge's own, and the standard
-// ones the D-Bus library adds): an interface, method or property the object
-// does not declare, and arguments that are missing, of another type or one
-// too many, are answered with a D-Bus error. So are child, action, row and
+// declares in its introspection data (the bridge's own, with AT-SPI's
+// GetInterfaces, which the bridge answers without declaring it, and the
+// standard ones the D-Bus library adds): an interface, method or property
+// the object does not declare, and arguments that are missing, of another
+// type or one too many, are answered with a D-Bus error. So are child, action, row and
 // column indices out of range and points no screen can hold. The guard
 // answers SetCurrentValue itself, in both forms: the value is brought into
 // the object's range, and a value that is not a number is refused. Every

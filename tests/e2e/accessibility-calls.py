@@ -197,7 +197,11 @@ def property_calls(declared):
 
 
 def bounds(game, path, declared):
-    """The first index past each count the object gives, and the last within it."""
+    """The object's interfaces; the first index past each count it gives, and the last within it."""
+    # AT-SPI's GetInterfaces, which libatspi asks of every object, is
+    # answered though the introspection data leaves it out.
+    yield ACCEPTED, "its interfaces", ACCESSIBLE, "GetInterfaces", None
+    yield REFUSED, "its interfaces, one argument too many", ACCESSIBLE, "GetInterfaces", GLib.Variant("(i)", (0,))
     counts = [(ACCESSIBLE, "ChildCount", "GetChildAtIndex")]
     if ACTION in declared:
         counts.append((ACTION, "NActions", "GetName"))

@@ -78,6 +78,8 @@ const TCase Cases[] = {
     {"no interface, a method one declares", Method(QString(), "GetChildAtIndex", "i"), QDBusError::NoError},
     {"no interface, a missing argument", Method(QString(), "GetChildAtIndex", ""), QDBusError::InvalidArgs},
     {"no interface, a method none declares", Method(QString(), "GetChildAtPoint", "ii"), QDBusError::UnknownMethod},
+    {"the interfaces, which AT-SPI declares", Method(Accessible, "GetInterfaces", ""), QDBusError::NoError},
+    {"the interfaces with an argument", Method(Accessible, "GetInterfaces", "i"), QDBusError::InvalidArgs},
     {"the standard introspection", Method(QStringLiteral("org.freedesktop.DBus.Introspectable"), "Introspect", ""),
      QDBusError::NoError},
     {"a property read", Property("Get", "ss", Accessible, "Name"), QDBusError::NoError},
@@ -105,12 +107,14 @@ TEST(AccessibleCallMismatch, AnswersEachCallByWhatTheObjectDeclares)
             << Case.What << ": " << qPrintable(CallMismatch(Declared, Case.Call).message());
 }
 
-TEST(AccessibleCallMismatch, AnObjectThatDeclaresNothingHasOnlyTheStandardInterfaces)
+TEST(AccessibleCallMismatch, AnObjectThatDeclaresNothingAnswersWhatEveryObjectAnswers)
 {
     EXPECT_FALSE(
         CallMismatch(QString(), Method(QStringLiteral("org.freedesktop.DBus.Introspectable"), "Introspect", ""))
             .isValid());
-    EXPECT_EQ(CallMismatch(QString(), Method(Accessible, "GetChildren", "")).type(), QDBusError::UnknownInterface);
+    EXPECT_FALSE(CallMismatch(QString(), Method(Accessible, "GetInterfaces", "")).isValid());
+    EXPECT_EQ(CallMismatch(QString(), Method(Accessible, "GetChildren", "")).type(), QDBusError::UnknownMethod);
+    EXPECT_EQ(CallMismatch(QString(), Method(Component, "Contains", "iiu")).type(), QDBusError::UnknownInterface);
 }
 
 } // namespace
