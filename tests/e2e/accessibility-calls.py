@@ -233,6 +233,9 @@ def calls_on(game, path):
             for what, values in ends(types):
                 yield ANSWERED, what, interface, method, values
         yield REFUSED, "a method it lacks", interface, "NoSuchMethod", None
+    for interface, (_, props) in declared.items():
+        for prop in props:
+            yield ACCEPTED, "a property it has", PROPERTIES, "Get", GLib.Variant("(ss)", (interface, prop))
     for outcome, method, values in property_calls(declared):
         yield outcome, "property call", PROPERTIES, method, values
     yield REFUSED, "an interface it lacks", "org.a11y.atspi.NoSuchInterface", "GetChildAtIndex", None
