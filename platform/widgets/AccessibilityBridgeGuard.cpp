@@ -422,6 +422,9 @@ public:
     }
 };
 
+// The Qt the program runs on, not the one it was built with: the bridge is
+// Qt's own. The guard was made against 6.4's handler and knows no other;
+// the game needs 6.4 at least, and a later release is left as it is.
 bool BridgeNeedsGuard()
 {
     const QVersionNumber Qt = QLibraryInfo::version();
