@@ -1,14 +1,15 @@
 """Every call a client can make on the game's accessible objects, fitting or not.
 
-Run by screen-reader.sh with the game's process id. On each screen (game
-over, title, the level, and while a move's runs are taken off the board),
-every method and property of every interface each object declares in its
-introspection data is called without its arguments, with each argument of
-another type, with one argument too many, and with indices, points and
-values at the ends of their types; plus interfaces, methods and properties
-the object does not have, and a call that names no interface. A call that
-does not fit must get an error reply, every call an answer, and the game
-must live on and still answer fitting calls as before.
+Run by screen-reader.sh with the game's process id, the ranking empty or
+as BRAMBOOLY_RANKING gives it. On each screen (game over, title, the level,
+and while a move's runs are taken off the board), every method and property
+of every interface each object declares in its introspection data is called
+without its arguments, with each argument of another type, with one
+argument too many, and with indices, points and values at the ends of their
+types; plus interfaces, methods and properties the object does not have,
+calls on paths with no object, and a call that names no interface. A call
+that does not fit must get an error reply, every call an answer, and the
+game must live on and still answer fitting calls as before.
 """
 
 import math
@@ -20,6 +21,8 @@ import xml.etree.ElementTree as ET
 from gi.repository import Gio, GLib
 
 GAME_PID = int(sys.argv[1])
+# The ranking file the game started with, if any (see screen-reader.sh).
+RANKING = os.environ.get("BRAMBOOLY_RANKING")
 
 ACCESSIBLE_ROOT = "/org/a11y/atspi/accessible/root"
 NULL_PATH = "/org/a11y/atspi/null"
@@ -366,6 +369,10 @@ def main():
         return
     game = Game(name)
     check(wait_until(lambda: len(game.children(ACCESSIBLE_ROOT)) > 0, 20), "the game's window on the bus")
+    ranking = game.find("tree", "ranking") or game.find("table", "ranking")
+    scores = len(open(RANKING, "rb").read().splitlines()) if RANKING else 0
+    check(ranking is not None and game.get(ranking, TABLE, "NRows") == scores,
+          "the ranking holds the %d scores it started with" % scores)
     play = game.find("push button", "CLICK TO PLAY")
     start = game.find("push button", "CLICK TO START")
     board = game.find("table", "board")

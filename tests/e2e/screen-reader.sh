@@ -5,7 +5,8 @@
 # libatspi (pyatspi). Usage: screen-reader.sh BRAMBOOLY [CLIENT]
 # With CLIENT (a script beside this one) that client talks to the game
 # instead, given the game's process id; accessibility-calls.py makes every
-# call a client can make.
+# call a client can make. BRAMBOOLY_RANKING names a ranking file the game
+# starts with; without it the ranking is empty.
 set -euo pipefail
 
 if [ "${1:-}" != --in-session ]; then
@@ -39,6 +40,7 @@ for _ in $(seq 100); do
 done
 
 cp "$game" "$work/Brambooly"
+[[ -z ${BRAMBOOLY_RANKING:-} ]] || cp "$BRAMBOOLY_RANKING" "$work/Brambooly.dat"
 QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>"$work/stderr" &
 game_pid=$!
 window=$(wait_for_main_window)
