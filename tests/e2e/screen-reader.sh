@@ -2,7 +2,11 @@
 # End to end through the accessibility bus, as a screen reader reads the
 # game: the real program on a private X server and a private session bus
 # with its accessibility bus, read and played by screen-reader.py through
-# libatspi (pyatspi). Usage: screen-reader.sh BRAMBOOLY
+# libatspi (pyatspi). Usage: screen-reader.sh BRAMBOOLY [CLIENT]
+# With CLIENT (a script beside this one) that client talks to the game
+# instead, given the game's process id; accessibility-calls.py makes every
+# call a client can make. BRAMBOOLY_RANKING names a ranking file the game
+# starts with; without it the ranking is empty.
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=scripts/lib/desktop-session.sh
@@ -18,7 +22,7 @@ if [ "${1:-}" != --in-session ]; then
     dbus-run-session -- "$0" --in-session "$work" "$@"
   exit
 fi
-work=$2
+work=$2 client=${4:-}
 
 cleanup() {
   kill "${game_pid:-}" "${bus_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true
@@ -37,10 +41,15 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
+[[ -z ${BRAMBOOLY_RANKING:-} ]] || cp "$BRAMBOOLY_RANKING" "$work/Brambooly.dat"
 QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>>"$work/game.log" &
 game_pid=$!
 window=$(wait_for_main_window)
 # Without a window manager nothing gives the window the keyboard's focus.
 xdotool windowfocus --sync "$window"
 
-/usr/bin/python3 "$here/screen-reader.py" "$game_pid" "$window" "$work/Brambooly.dat"
+if [[ -n $client ]]; then
+  /usr/bin/python3 "$here/$client" "$game_pid"
+else
+  /usr/bin/python3 "$here/screen-reader.py" "$game_pid" "$window" "$work/Brambooly.dat"
+fi
