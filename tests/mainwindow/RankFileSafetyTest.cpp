@@ -28,6 +28,7 @@
 
 #include "mainwindow/RankFile.h"
 #include "mainwindow/RankPlace.h"
+#include "mainwindow/ScoreKeeper.h"
 #include "mainwindow/Ranking.h"
 #include "tests/mainwindow/OtherUsers.h"
 #include "tests/mainwindow/ScoresOnDisk.h"
@@ -278,6 +279,105 @@ TEST_F(RankFileLinks, ChainOfLinksKeepsEveryLinkAndTheFilesPermissions)
     struct stat Status;
     ASSERT_EQ(stat(QFile::encodeName(Target).constData(), &Status), 0);
     EXPECT_EQ(Status.st_mode & 07777, 0640u);
+}
+
+// As many links in a row as the kernel follows (40) lead to the file here
+// too; one more is a loop to both.
+TEST_F(RankFileLinks, AsManyLinksInARowAsTheKernelFollowsAreFollowed)
+{
+    WriteBytes(Target, TenLines());
+    for (const int Links : {40, 41}) {
+        SCOPED_TRACE(Links);
+        QTemporaryDir Chain;
+        QString Previous = Target;
+        for (int I = 1; I < Links; ++I) {
+            const QString Link = Chain.filePath(QStringLiteral("l%1").arg(I));
+            ASSERT_TRUE(QFile::link(Previous, Link));
+            Previous = Link;
+        }
+        const QByteArray Start = QFile::encodeName(Chain.filePath(QStringLiteral("Brambooly.dat")));
+        ASSERT_TRUE(QFile::link(Previous, QFile::decodeName(Start)));
+        const int Fd = open(Start.constData(), O_RDONLY);
+        const bool KernelFollows = Fd >= 0;
+        if (Fd >= 0)
+            close(Fd);
+        EXPECT_EQ(KernelFollows, Links == 40);
+        std::vector<TRankRecord> Records;
+        const QString Error = ReadRankFile(Start, Records);
+        if (Links == 40) {
+            EXPECT_EQ(Error.toStdString(), "");
+            EXPECT_EQ(Records.size(), 10u);
+        } else {
+            EXPECT_TRUE(Error.contains(QStringLiteral("a loop of links"))) << Error.toStdString();
+        }
+    }
+}
+
+// The time a file was last written, to the nanosecond, and which file it is.
+struct TFileStamp {
+    dev_t Device;
+    ino_t Inode;
+    std::int64_t Seconds;
+    long Nanoseconds;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOf(const QByteArray& Path)
+{
+    struct stat Status {};
+    EXPECT_EQ(stat(Path.constData(), &Status), 0);
+    return {Status.st_dev, Status.st_ino, Status.st_mtim.tv_sec, Status.st_mtim.tv_nsec};
+}
+
+// A full ranking, as large as a ranking file may be, as the program writes it.
+QByteArray FullRankingText()
+{
+    std::vector<TRankRecord> Records;
+    QByteArray Text;
+    for (int I = 0; Text.size() < MaxRankFileSize - 64; ++I) {
+        TRankRecord Record;
+        Record.Score = 1'000'000 - I;
+        Record.Level = 1 + I % 30;
+        Record.Date = "2024/01/05/09:03:07";
+        Text += WriteRankText({Record});
+        Records.push_back(Record);
+    }
+    return WriteRankText(Records);
+}
+
+// Closed without a game, the program leaves a full ranking as it found it:
+// the same file, not written at all. A file not in the program's own form
+// (line ends without CR) is still written in it at exit, as ever.
+TEST(FullRanking, ClosedWithoutAGameLeavesTheFileUntouched)
+{
+    QTemporaryDir Folder;
+    const QByteArray Program = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly")));
+    const QByteArray RankFile = RankFileNameFor(Program);
+    const QByteArray Full = FullRankingText();
+    WriteBytes(RankFile, Full);
+    // Long ago, so that any write would show in the time.
+    const timespec LongAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, RankFile.constData(), LongAgo, 0), 0);
+    const TFileStamp Before = StampOf(RankFile);
+    {
+        TScoreKeeper Keeper;
+        ASSERT_EQ(Keeper.Open(Program), QStringList());
+        Keeper.BeginGame();
+        EXPECT_EQ(Keeper.Save().toStdString(), "");
+        EXPECT_EQ(Keeper.Close(0, 1, true, QDateTime::currentDateTime(), QLocale::c()).toStdString(), "");
+    }
+    EXPECT_TRUE(StampOf(RankFile) == Before);
+    EXPECT_EQ(ReadBytes(RankFile), Full);
+
+    QByteArray WithoutCarriageReturns = Full;
+    WithoutCarriageReturns.replace("\r\n", "\n");
+    WriteBytes(RankFile, WithoutCarriageReturns);
+    {
+        TScoreKeeper Keeper;
+        ASSERT_EQ(Keeper.Open(Program), QStringList());
+        EXPECT_EQ(Keeper.Close(0, 1, false, QDateTime::currentDateTime(), QLocale::c()).toStdString(), "");
+    }
+    EXPECT_EQ(ReadBytes(RankFile), Full);
 }
 
 class LargeRankFile : public testing::Test {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -339,5 +341,37 @@ const TLinkCase Links[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Owners, RankFileLink, testing::ValuesIn(Links),
                          [](const testing::TestParamInfo<TLinkCase>& Info) { return std::string(Info.param.Name); });
+
+// XDG_DATA_HOME as the environment holds it, bytes that are no text
+// included: the file goes to that very folder, never to one named after a
+// decoded and re-encoded form, and two such folders keep two rankings.
+TEST(RankFileInTheDataFolder, KeepsTheBytesOfXdgDataHome)
+{
+    QTemporaryDir Root;
+    const QByteArray Base = QFile::encodeName(Root.path());
+    const std::optional<QByteArray> Saved =
+        qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME")) : std::nullopt;
+    std::vector<std::size_t> Entries;
+    for (const QByteArray& Folder : {Base + "/\xff", Base + "/\xfe"}) {
+        qputenv("XDG_DATA_HOME", Folder);
+        const TRankPlace Place = ChooseRankPlace("/usr/games/Brambooly");
+        EXPECT_EQ(Place.Problem.toStdString(), "");
+        EXPECT_TRUE(Place.FileName.startsWith(Folder + '/')) << Place.FileName.toStdString();
+        TRanking Ranking;
+        EXPECT_EQ(Ranking.Load(Place.FileName).toStdString(), "");
+        Entries.push_back(Ranking.Records().size());
+        Ranking.AddScore(500, 1, QDateTime(QDate(2024, 2, 1), QTime(12, 0, 0)), QLocale::c());
+        EXPECT_EQ(Ranking.Save(Place.FileName).toStdString(), "");
+        struct stat Status;
+        EXPECT_EQ(lstat(Place.FileName.constData(), &Status), 0) << Place.FileName.toStdString();
+    }
+    if (Saved)
+        qputenv("XDG_DATA_HOME", *Saved);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Entries, (std::vector<std::size_t>{0, 0}));
+    struct stat Status;
+    EXPECT_NE(lstat((Base + "/\xef\xbf\xbd").constData(), &Status), 0);
+}
 
 } // namespace
