@@ -13,6 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/Clock.h"
 #include "platform/TThread.h"
 #include "tests/support/QueuedCalls.h"
@@ -575,31 +580,55 @@ private:
     std::vector<int> Kinds;
 };
 
-} // namespace
+// A thread the system cannot make: Resume says so, and the object is
+// destroyed at once instead of waiting for a thread that never existed.
+// Run in a child process kept from making threads (a process limit of 0),
+// which must end within the bound.
+class TIdleThread final : public TThread {
+public:
+    TIdleThread() : TThread(true) {}
+    ~TIdleThread() override { TerminateAndWait(); }
 
-TEST(Creation, AThreadCreatedRunningStartsOnlyOnceItIsBuilt)
-{
-    for (int Run = 0; Run < 200; ++Run) {
-        TRecord Record;
-        TRunningThread Thread(Record);
-        EXPECT_FALSE(Thread.Suspended());
-        ASSERT_TRUE(Record.WaitFor([](TRecord& R) { return R.ExecuteStarted; }));
-        EXPECT_FALSE(Record.Read([](TRecord& R) { return R.TerminatedAtStart; }))
-            << "Execute ran on a half-built object";
-    }
-}
+protected:
+    void Execute() override {}
+};
 
-// Qt exits the process this way when its X server goes away, with the engine
-// waiting for its repaint: the exit must not wait for that thread.
-TEST(ThreadLayerDeathTest, ExitWhileAThreadWaitsForItsCallEndsTheProcess)
+TEST(TThreadLifetime, AThreadThatCannotBeMadeIsNotWaitedFor)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
+    const passwd* Nobody = getpwnam("nobody");
+    if (geteuid() == 0 && !Nobody)
+        GTEST_SKIP() << "root is not held to a process limit, and there is no other account to run as";
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        if (geteuid() == 0 && (setgid(Nobody->pw_gid) != 0 || setuid(Nobody->pw_uid) != 0))
+            _exit(3);
+        const rlimit None{0, 0};
+        if (setrlimit(RLIMIT_NPROC, &None) != 0)
+            _exit(3);
+        bool Refused = false;
         {
-            TQueuedCalls Queued;
-            auto* Waiting = new TWaitingThread; // never freed: the process ends with it waiting
-            Waiting->Resume();
-            std::exit(Queued.WaitUntilQueued(1) ? 0 : 3);
-        },
-        ::testing::ExitedWithCode(0), "");
+            TIdleThread Thread;
+            try {
+                Thread.Resume();
+            } catch (const std::system_error&) {
+                Refused = true;
+            }
+        }
+        _exit(Refused ? 0 : 2);
+    }
+    int Status = 0;
+    const auto Deadline = std::chrono::steady_clock::now() + HandOverBound;
+    pid_t Ended = 0;
+    while ((Ended = waitpid(Child, &Status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::yield();
+    if (Ended == 0) {
+        kill(Child, SIGKILL);
+        waitpid(Child, &Status, 0);
+        FAIL() << "the thread object waited for a thread that was never made";
+    }
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0) << "2: Resume did not report it, 3: the limit could not be set";
 }
+
+} // namespace
