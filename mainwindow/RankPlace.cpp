@@ -23,8 +23,8 @@ constexpr char InstalledEntry[] = BRAMBOOLY_INSTALLED_ENTRY;
 
 bool HasInstallLayout(const QByteArray& ProgramFolder)
 {
-    const QByteArray Entry = InstalledEntry[0] == '/' ? QByteArray(InstalledEntry)
-                                                      : ProgramFolder + "../" + QByteArray(InstalledEntry);
+    const QByteArray Entry =
+        InstalledEntry[0] == '/' ? QByteArray(InstalledEntry) : ProgramFolder + "../" + QByteArray(InstalledEntry);
     struct stat Status;
     return lstat(Entry.constData(), &Status) == 0;
 }
@@ -41,8 +41,8 @@ bool IsInstalled(const QByteArray& ProgramFolder)
 bool KeepsFileBeside(const QByteArray& ProgramFolder, const QByteArray& FileName)
 {
     bool Missing = false;
-    return !IsInstalled(ProgramFolder) && CheckPrivateFolder(ProgramFolder, FileName, Missing).isEmpty() &&
-           !Missing && access(ProgramFolder.constData(), W_OK) == 0;
+    return !IsInstalled(ProgramFolder) && CheckPrivateFolder(ProgramFolder, FileName, Missing).isEmpty() && !Missing &&
+           access(ProgramFolder.constData(), W_OK) == 0;
 }
 
 // Makes Folder and every missing folder above it, for the player alone as

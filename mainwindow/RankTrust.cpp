@@ -149,7 +149,8 @@ private:
             if ((Result.Folder.st_mode & S_ISVTX) == 0)
                 return Refuse(NotTrusted(FileName, Folder, QStringLiteral("can be written by other users")));
             if (!IsTrustedOwner(Status.st_uid))
-                return Refuse(NotTrusted(FileName, Entry, QStringLiteral("is another user's, in a folder open to all")));
+                return Refuse(
+                    NotTrusted(FileName, Entry, QStringLiteral("is another user's, in a folder open to all")));
         }
         if (S_ISLNK(Status.st_mode))
             return FollowLink(Entry, Status);
@@ -171,8 +172,9 @@ private:
     bool FollowLink(const QByteArray& Link, const struct stat& Status)
     {
         if (!IsTrustedOwner(Status.st_uid))
-            return Refuse(IsLastPart() ? NotARankFile(FileName, QStringLiteral("a link that another user made"))
-                                       : NotTrusted(FileName, Link, QStringLiteral("is a link that another user made")));
+            return Refuse(IsLastPart()
+                              ? NotARankFile(FileName, QStringLiteral("a link that another user made"))
+                              : NotTrusted(FileName, Link, QStringLiteral("is a link that another user made")));
         if (++Links > MaxLinksInAPath)
             return Refuse(NotARankFile(FileName, QStringLiteral("a loop of links")));
         const QByteArray Target = LinkTarget(Link);

@@ -4,8 +4,8 @@
 // folder on the way is the player's or the system's (root's) and no one else
 // can write in it, except a folder like /tmp (sticky, open to all) where
 // the next step is the player's own (or root's, which no one else can move
-// either); a link is followed only when it is the player's or root's. Then no other user can change what the path leads to
-// between its check and its use.
+// either); a link is followed only when it is the player's or root's. Then no other user can change what the path leads
+// to between its check and its use.
 #include <QByteArray>
 #include <QString>
 

@@ -36,8 +36,7 @@ public:
     // says that they were not saved. A file that already holds what this
     // ranking would write is left untouched. LockWait: how long to wait for
     // another copy that is saving.
-    [[nodiscard]] QString Save(const QByteArray& FileName,
-                               std::chrono::milliseconds LockWait = PlayingLockWait);
+    [[nodiscard]] QString Save(const QByteArray& FileName, std::chrono::milliseconds LockWait = PlayingLockWait);
     // There is no file to save to, for the given reason (no data folder, or
     // one that cannot be made): from then on Save touches no file, and the
     // first Save with entries says that they were not saved, and why.

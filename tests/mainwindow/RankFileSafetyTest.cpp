@@ -28,8 +28,8 @@
 
 #include "mainwindow/RankFile.h"
 #include "mainwindow/RankPlace.h"
-#include "mainwindow/ScoreKeeper.h"
 #include "mainwindow/Ranking.h"
+#include "mainwindow/ScoreKeeper.h"
 #include "tests/mainwindow/OtherUsers.h"
 #include "tests/mainwindow/ScoresOnDisk.h"
 #include "tests/support/FileBytes.h"
@@ -711,7 +711,6 @@ TEST(NewRankFile, CopiesKilledWhileSavingLeaveNothingBehind)
     ASSERT_EQ(Ranking.Save(RankFile), QString());
     EXPECT_EQ(EntriesOf(Folder.path()), (QStringList{LockFileOf(RankFile), QStringLiteral("Brambooly.dat")}));
 }
-
 
 // Another user may read the player's folder, and once locked the folder
 // itself to keep every save out; the lock the copies share now is one that

@@ -235,7 +235,8 @@ protected:
 
 TEST_F(RankFileOnDisk, ExecutableFolderThatCanBeWrittenHoldsTheFile)
 {
-    EXPECT_EQ(ChooseRankPlace(BytesOf(QStringLiteral("Brambooly")), BytesOf(QStringLiteral("data"))).FileName, RankFile);
+    EXPECT_EQ(ChooseRankPlace(BytesOf(QStringLiteral("Brambooly")), BytesOf(QStringLiteral("data"))).FileName,
+              RankFile);
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("data"))));
 }
 
@@ -344,8 +345,7 @@ TEST_F(RankFileOnDisk, DataFolderThatCannotBeMadeNamesTheCause)
     ASSERT_TRUE(QDir().mkpath(Locked));
     QFile::setPermissions(Locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool Writable = CanCreateFileIn(Locked);
-    const TRankPlace Place =
-        ChooseRankPlace("/usr/games/Brambooly", QFile::encodeName(Locked) + "/share/Brambooly");
+    const TRankPlace Place = ChooseRankPlace("/usr/games/Brambooly", QFile::encodeName(Locked) + "/share/Brambooly");
     QFile::setPermissions(Locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (Writable)
         GTEST_SKIP() << "this user can write into a read-only folder";
