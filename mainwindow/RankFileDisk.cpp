@@ -74,7 +74,7 @@ QString ReadRankFile(const QByteArray& FileName, std::vector<TRankRecord>& Recor
 {
     Records.clear();
     QByteArray Content;
-    const QString Error = ReadChecked(CheckRankPath(FileName), FileName, Content);
+    QString Error = ReadChecked(CheckRankPath(FileName), FileName, Content);
     if (Error.isEmpty())
         Records = ReadRankText(Content);
     return Error;
