@@ -751,6 +751,30 @@ TEST(RankFileLock, NoOtherUserCanHoldIt)
     waitpid(Child, nullptr, 0);
 }
 
+// The save at exit, which no one waits on, waits longer for a copy that
+// holds the lock than a save at a game's end: it is still waiting when one
+// begun after it has given up, and succeeds once the lock is free.
+TEST(RankFileLock, TheSaveAtExitWaitsLongerThanOneAtAGamesEnd)
+{
+    QTemporaryDir Folder;
+    const QByteArray Program = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly")));
+    const QByteArray RankFile = RankFileNameFor(Program);
+    WriteBytes(RankFile, TenLines());
+    ASSERT_EQ(WriteRankFile(RankFile, ReadRankText(TenLines())).toStdString(), "");
+    TScoreKeeper Closing;
+    ASSERT_EQ(Closing.Open(Program), QStringList());
+    Closing.BeginGame();
+    std::optional<TLockHeld> AnotherCopySaving(std::in_place, QFile::decodeName(RankFile));
+    QString ClosingError = QStringLiteral("not done");
+    std::thread Close([&] { ClosingError = Closing.Close(7777, 2, true, QDateTime::currentDateTime(), QLocale::c()); });
+    EXPECT_TRUE(SaveWithANewScore(RankFile).contains(QStringLiteral("keeps it locked")));
+    AnotherCopySaving.reset();
+    Close.join();
+    EXPECT_EQ(ClosingError.toStdString(), "");
+    EXPECT_TRUE(ScoresOnDisk(RankFile) ==
+                (std::vector<std::int32_t>{10000, 9500, 9000, 8500, 8000, 7777, 7500, 7000, 6500, 6000}));
+}
+
 // XDG_RUNTIME_DIR for the test's time, and the copies it starts.
 class TRuntimeFolder {
 public:
