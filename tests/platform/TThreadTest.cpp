@@ -632,3 +632,30 @@ TEST(TThreadLifetime, AThreadThatCannotBeMadeIsNotWaitedFor)
 }
 
 } // namespace
+
+TEST(Creation, AThreadCreatedRunningStartsOnlyOnceItIsBuilt)
+{
+    for (int Run = 0; Run < 200; ++Run) {
+        TRecord Record;
+        TRunningThread Thread(Record);
+        EXPECT_FALSE(Thread.Suspended());
+        ASSERT_TRUE(Record.WaitFor([](TRecord& R) { return R.ExecuteStarted; }));
+        EXPECT_FALSE(Record.Read([](TRecord& R) { return R.TerminatedAtStart; }))
+            << "Execute ran on a half-built object";
+    }
+}
+
+// Qt exits the process this way when its X server goes away, with the engine
+// waiting for its repaint: the exit must not wait for that thread.
+TEST(ThreadLayerDeathTest, ExitWhileAThreadWaitsForItsCallEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TQueuedCalls Queued;
+            auto* Waiting = new TWaitingThread; // never freed: the process ends with it waiting
+            Waiting->Resume();
+            std::exit(Queued.WaitUntilQueued(1) ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
