@@ -129,6 +129,13 @@ private:
     bool Step(const QByteArray& Part)
     {
         const QByteArray Entry = Result.Path + '/' + Part;
+        const QByteArray Folder = Result.Path.isEmpty() ? QByteArray("/") : Result.Path;
+        // Others may add, rename and remove entries here: only a sticky
+        // folder keeps them from moving the player's own (or root's), and
+        // anything else in it may be theirs.
+        const bool OpenToOthers = OthersCanWrite(Result.Folder);
+        if (OpenToOthers && (Result.Folder.st_mode & S_ISVTX) == 0)
+            return Refuse(NotTrusted(FileName, Folder, QStringLiteral("can be written by other users")));
         struct stat Status;
         if (lstat(Entry.constData(), &Status) != 0) {
             if (errno != ENOENT)
@@ -141,17 +148,8 @@ private:
             Pending.clear();
             return true;
         }
-        // Others may add entries here: only a sticky folder keeps them from
-        // renaming or removing the player's own (or root's), and anything
-        // else in it may be theirs.
-        if (OthersCanWrite(Result.Folder)) {
-            const QByteArray Folder = Result.Path.isEmpty() ? QByteArray("/") : Result.Path;
-            if ((Result.Folder.st_mode & S_ISVTX) == 0)
-                return Refuse(NotTrusted(FileName, Folder, QStringLiteral("can be written by other users")));
-            if (!IsTrustedOwner(Status.st_uid))
-                return Refuse(
-                    NotTrusted(FileName, Entry, QStringLiteral("is another user's, in a folder open to all")));
-        }
+        if (OpenToOthers && !IsTrustedOwner(Status.st_uid))
+            return Refuse(NotTrusted(FileName, Entry, QStringLiteral("is another user's, in a folder open to all")));
         if (S_ISLNK(Status.st_mode))
             return FollowLink(Entry, Status);
         if (IsLastPart()) {

@@ -219,6 +219,13 @@ const TPlaceCase Places[] = {
 INSTANTIATE_TEST_SUITE_P(Owners, RankFilePlace, testing::ValuesIn(Places),
                          [](const testing::TestParamInfo<TPlaceCase>& Info) { return std::string(Info.param.Name); });
 
+// What lies at a path, links not followed; 0 for nothing.
+mode_t KindAt(const QByteArray& Path)
+{
+    struct stat Status;
+    return lstat(Path.constData(), &Status) == 0 ? Status.st_mode & S_IFMT : 0;
+}
+
 // A ranking file reached through links, loaded and saved by the player with
 // a new score: followed to the file ('f'), or refused with both the link and
 // the file it leads to left alone ('r'). The file is "notes/target".
@@ -243,6 +250,7 @@ TEST_P(RankFileLink, IsFollowedOnlyWhenItAndEveryFolderOnTheWayAreTrusted)
     const QByteArray RankFile = Layout.Path(GetParam().RankFile);
     const QByteArray Target = Layout.Path("notes/target");
     const QByteArray Old = "900,3,2024/01/05/09:03:07\r\n";
+    const mode_t KindBefore = KindAt(RankFile);
     const char Said = Layout.AsPlayer([&] {
         TRanking Ranking;
         const QString LoadError = Ranking.Load(RankFile);
@@ -255,9 +263,7 @@ TEST_P(RankFileLink, IsFollowedOnlyWhenItAndEveryFolderOnTheWayAreTrusted)
         return !LoadError.isEmpty() && !SaveError.isEmpty() && Now == Old ? 'r' : '?';
     });
     EXPECT_EQ(Said, GetParam().Expected);
-    struct stat Status;
-    EXPECT_EQ(lstat(RankFile.constData(), &Status), 0);
-    EXPECT_TRUE(S_ISLNK(Status.st_mode) || GetParam().Expected == 'r');
+    EXPECT_EQ(KindAt(RankFile), KindBefore) << "a link stays a link, and nothing is made where none was";
 }
 
 // The player's own folder for the link and the file, unless a case says.
@@ -332,6 +338,7 @@ const TLinkCase Links[] = {
          L.Link("box/Brambooly.dat", "box/middle", TOwner::Player);
      },
      'r'},
+    {"NoFileYetInAFolderOpenToAll", "box/Brambooly.dat", [](TLayout& L) { PlayersFolders(L, 0777); }, 'r'},
     {"AnotherUsersLinkOnTheWay", "box/way/target",
      [](TLayout& L) {
          PlayersFolders(L);
