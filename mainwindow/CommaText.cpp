@@ -85,12 +85,12 @@ QList<QByteArray> SplitCommaText(QByteArrayView Line)
     return Fields;
 }
 
-QByteArray QuoteCommaField(QByteArrayView Field)
+QByteArray QuoteCommaField(const QByteArray& Field)
 {
     const bool ReadsBackPlain =
         std::none_of(Field.begin(), Field.end(), [](char C) { return EndsPlainField(C) || C == Quote; });
     if (ReadsBackPlain)
-        return Field.toByteArray();
+        return Field; // shared, not copied: a full ranking writes tens of thousands
     QByteArray Quoted;
     Quoted.reserve(Field.size() + 2);
     Quoted += Quote;

@@ -27,4 +27,4 @@ void ForEachCommaField(QByteArrayView Line, const std::function<bool(QByteArrayV
 // it back unchanged: as it is when no byte of it would split or unquote it,
 // otherwise in double quotes with every inner quote doubled. NUL, CR and LF
 // cannot stand inside a line at all; they are written as blanks.
-QByteArray QuoteCommaField(QByteArrayView Field);
+QByteArray QuoteCommaField(const QByteArray& Field);

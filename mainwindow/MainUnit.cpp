@@ -327,7 +327,7 @@ void TMainForm::ShowRanking()
     FillRankList(*Ui->LstvRank, Scores.Ranking(), Marks);
 }
 
-void TMainForm::LoadRanking() { ShowErrors(Scores.Open(ExecutablePath())); }
+void TMainForm::LoadRanking() { ShowErrors(Scores.Open(ExecutablePathBytes())); }
 
 void TMainForm::SaveRanking() { ShowErrors({Scores.Save()}); }
 

@@ -33,7 +33,7 @@ public:
     const Ui::MainForm& Components() const { return *Ui; }
     const QImage& ComposedBoard() const { return BackBuffer; }
     const TRanking& Ranks() const { return Scores.Ranking(); }
-    const QString& RankingFile() const { return Scores.FileName(); }
+    const QByteArray& RankingFile() const { return Scores.FileName(); }
 
 protected:
     void showEvent(QShowEvent* Event) override;

@@ -1,5 +1,7 @@
 #include "mainwindow/RankFile.h"
 
+#include <array>
+#include <charconv>
 #include <optional>
 
 #include "mainwindow/CommaText.h"
@@ -93,6 +95,14 @@ std::optional<TRankRecord> ReadEntry(QByteArrayView Line)
     return Record;
 }
 
+// Appends a number in signed decimal without a copy of its text.
+void AppendNumber(QByteArray& Text, std::int32_t Number)
+{
+    std::array<char, 12> Digits{};
+    const auto End = std::to_chars(Digits.data(), Digits.data() + Digits.size(), Number).ptr;
+    Text.append(Digits.data(), End - Digits.data());
+}
+
 } // namespace
 
 std::vector<TRankRecord> ReadRankText(QByteArrayView Content)
@@ -115,9 +125,20 @@ std::vector<TRankRecord> ReadRankText(QByteArrayView Content)
 
 QByteArray WriteRankText(const std::vector<TRankRecord>& Records)
 {
-    QByteArray Text;
+    // A full ranking has tens of thousands of lines to write at a save.
+    constexpr qsizetype NumbersAndSeparators = 16;
+    qsizetype Size = 0;
     for (const TRankRecord& Record : Records)
-        Text += QByteArray::number(Record.Score) + ',' + QByteArray::number(Record.Level) + ',' +
-                QuoteCommaField(Record.Date) + "\r\n";
+        Size += NumbersAndSeparators + Record.Date.size();
+    QByteArray Text;
+    Text.reserve(Size);
+    for (const TRankRecord& Record : Records) {
+        AppendNumber(Text, Record.Score);
+        Text += ',';
+        AppendNumber(Text, Record.Level);
+        Text += ',';
+        Text += QuoteCommaField(Record.Date);
+        Text += "\r\n";
+    }
     return Text;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-int (*Flush)(int) = fsync;
+int (*FlushCall)(int) = fsync;
 
 } // namespace
 
@@ -70,6 +70,6 @@ bool WriteAll(int Fd, QByteArrayView Text)
     return true;
 }
 
-int FlushToDisk(int Fd) { return Flush(Fd); }
+int FlushToDisk(int Fd) { return FlushCall(Fd); }
 
-void SetRankFileFlush(int (*Seam)(int Fd)) { Flush = Seam ? Seam : fsync; }
+void SetRankFileFlush(int (*Flush)(int Fd)) { FlushCall = Flush ? Flush : fsync; }

@@ -1,7 +1,7 @@
 #include "mainwindow/RankReplace.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 
 #include <QList>
 
@@ -18,8 +18,8 @@ namespace {
 QByteArray BaseNameOf(const QByteArray& Path) { return Path.mid(Path.lastIndexOf('/') + 1); }
 
 // The name a new file has in the folder between its being written and its
-// taking the ranking file's place: ".NAME.PID.N", hidden, and telling which
-// process wrote it. Its start, the same for every writer:
+// taking the ranking file's place: ".NAME.PID.N", hidden, and unlikely to be
+// another live copy's. Its start, the same for every writer:
 QByteArray NewFileStem(const QByteArray& Base) { return '.' + Base + '.'; }
 
 QByteArray NewFileName(const QByteArray& Target, int Attempt)
@@ -28,22 +28,19 @@ QByteArray NewFileName(const QByteArray& Target, int Attempt)
            QByteArray::number(Attempt);
 }
 
-// The process that wrote a new file, from its name; 0 for any other name.
-pid_t WriterOf(const QByteArray& EntryName, const QByteArray& Base)
+// Whether a folder entry is a new file a save made: the stem, then two runs
+// of digits split by a dot.
+bool IsNewFileName(const QByteArray& EntryName, const QByteArray& Base)
 {
     const QByteArray Stem = NewFileStem(Base);
     if (!EntryName.startsWith(Stem))
-        return 0;
+        return false;
     const QList<QByteArray> Parts = EntryName.mid(Stem.size()).split('.');
-    if (Parts.size() != 2)
-        return 0;
-    bool PidRead = false, AttemptRead = false;
-    const int Pid = Parts[0].toInt(&PidRead);
-    Parts[1].toUInt(&AttemptRead);
-    return PidRead && AttemptRead && Pid > 0 ? Pid : 0;
+    const auto AllDigits = [](const QByteArray& Part) {
+        return !Part.isEmpty() && std::all_of(Part.begin(), Part.end(), [](char C) { return C >= '0' && C <= '9'; });
+    };
+    return Parts.size() == 2 && AllDigits(Parts[0]) && AllDigits(Parts[1]);
 }
-
-bool HasEnded(pid_t Process) { return kill(Process, 0) != 0 && errno == ESRCH; }
 
 // A file in Target's folder that has no name yet, so that a crash before it
 // is named leaves nothing behind; none where the file system has no such
@@ -56,21 +53,25 @@ TFd CreateUnnamedFile(const QByteArray& Target)
     return TFd(open(FolderOf(Target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
 }
 
+// Copies in other process namespaces may share the number; under the lock
+// the names of ended saves are swept first, so a few attempts always do.
+constexpr int NewNameAttempts = 100;
+
 // Gives Name the new file's names in turn until Make, made under one,
-// succeeds, or fails for another reason than the name being taken (then
-// Name is empty).
+// succeeds, or fails for another reason than the name being taken, or every
+// name is taken (then Name is empty and errno says why).
 template <typename TMake>
 bool MakeUnderNewName(const QByteArray& Target, QByteArray& Name, TMake Make)
 {
-    for (int Attempt = 0;; ++Attempt) {
+    for (int Attempt = 0; Attempt < NewNameAttempts; ++Attempt) {
         Name = NewFileName(Target, Attempt);
         if (Make(Name))
             return true;
-        if (errno != EEXIST) {
-            Name.clear();
-            return false;
-        }
+        if (errno != EEXIST)
+            break;
     }
+    Name.clear();
+    return false;
 }
 
 // A new named file beside Target that no other process uses.
@@ -155,11 +156,10 @@ void RemoveLeftNewFiles(const QByteArray& Target)
         return;
     while (const dirent* Entry = readdir(Entries)) {
         const QByteArray Name(Entry->d_name);
-        const pid_t Writer = WriterOf(Name, Base);
         struct stat Status;
         const QByteArray Path = Folder + Name;
-        if (Writer > 0 && Writer != getpid() && lstat(Path.constData(), &Status) == 0 && S_ISREG(Status.st_mode) &&
-            Status.st_uid == geteuid() && HasEnded(Writer))
+        if (IsNewFileName(Name, Base) && lstat(Path.constData(), &Status) == 0 && S_ISREG(Status.st_mode) &&
+            Status.st_uid == geteuid())
             unlink(Path.constData());
     }
     closedir(Entries);

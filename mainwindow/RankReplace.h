@@ -13,5 +13,7 @@
 TRankFileUpdate ReplaceFile(const QByteArray& Target, const QByteArray& Text, const QByteArray& FileName);
 
 // Removes the new files that copies killed in the middle of a save left
-// beside Target.
+// beside Target: every one of the player's. Only while the save lock is
+// held: then no other copy is saving, so a new file found can only be one
+// whose save has ended, whatever process numbers tell in which namespace.
 void RemoveLeftNewFiles(const QByteArray& Target);

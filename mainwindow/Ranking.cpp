@@ -1,12 +1,12 @@
 #include "mainwindow/Ranking.h"
 
 #include <algorithm>
-#include <iterator>
-#include <tuple>
 #include <utility>
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QHashFunctions>
 #include <QLocale>
 
 #include "mainwindow/RankDate.h"
@@ -14,36 +14,57 @@
 
 namespace {
 
-// Orders entries by every field, so that equal entries stand together.
-bool LessInEveryField(const TRankRecord& A, const TRankRecord& B)
+std::size_t FingerprintOf(const TRankRecord& Record)
 {
-    return std::tie(A.Score, A.Level, A.Date) < std::tie(B.Score, B.Level, B.Date);
+    // A fixed seed: fingerprints are compared only within one run.
+    return qHashMulti(0, Record.Score, Record.Level, Record.Date);
 }
 
-// The entries of Of that From does not hold, counting repeats.
-std::vector<TRankRecord> EntriesNotIn(std::vector<TRankRecord> Of, std::vector<TRankRecord> From)
+std::vector<std::size_t> SortedFingerprints(const std::vector<TRankRecord>& Records)
 {
-    std::sort(Of.begin(), Of.end(), LessInEveryField);
-    std::sort(From.begin(), From.end(), LessInEveryField);
+    std::vector<std::size_t> Fingerprints;
+    Fingerprints.reserve(Records.size());
+    for (const TRankRecord& Record : Records)
+        Fingerprints.push_back(FingerprintOf(Record));
+    std::sort(Fingerprints.begin(), Fingerprints.end());
+    return Fingerprints;
+}
+
+// The entries of Of whose fingerprints Known does not hold, counting
+// repeats: an entry twice in Of and once in Known is new once.
+std::vector<TRankRecord> EntriesNotIn(const std::vector<TRankRecord>& Of, const std::vector<std::size_t>& Known)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> ByFingerprint; // fingerprint, index in Of
+    ByFingerprint.reserve(Of.size());
+    for (std::size_t I = 0; I < Of.size(); ++I)
+        ByFingerprint.emplace_back(FingerprintOf(Of[I]), I);
+    std::sort(ByFingerprint.begin(), ByFingerprint.end());
     std::vector<TRankRecord> Missing;
-    std::set_difference(Of.begin(), Of.end(), From.begin(), From.end(), std::back_inserter(Missing), LessInEveryField);
+    auto KnownAt = Known.begin();
+    for (const auto& [Fingerprint, Index] : ByFingerprint) {
+        KnownAt = std::lower_bound(KnownAt, Known.end(), Fingerprint);
+        if (KnownAt != Known.end() && *KnownAt == Fingerprint)
+            ++KnownAt;
+        else
+            Missing.push_back(Of[Index]);
+    }
     return Missing;
 }
 
 } // namespace
 
-QString TRanking::Load(const QString& FileName)
+QString TRanking::Load(const QByteArray& FileName)
 {
     QString Error = ReadRankFile(FileName, FRecords);
-    FUnreadFile = Error.isEmpty() ? QString() : FileName;
+    FUnreadFile = Error.isEmpty() ? QByteArray() : FileName;
     FUnsavedReported = false;
-    FLastOnDisk = FRecords;
+    RememberOnDisk(FRecords);
     Sort();
     SaveRankPositions();
     return Error;
 }
 
-QString TRanking::Save(const QString& FileName)
+QString TRanking::Save(const QByteArray& FileName, std::chrono::milliseconds LockWait)
 {
     if (!FNoFileReason.isEmpty() || FileName == FUnreadFile) {
         if (FRecords.empty() || std::exchange(FUnsavedReported, true))
@@ -52,22 +73,27 @@ QString TRanking::Save(const QString& FileName)
             return QStringLiteral("The new scores were not saved. %1").arg(FNoFileReason);
         return QStringLiteral("The new scores were not saved: the ranking file \"%1\" could not be read at start "
                               "and is left as it was.")
-            .arg(QDir::toNativeSeparators(FileName));
+            .arg(QDir::toNativeSeparators(QFile::decodeName(FileName)));
     }
     std::vector<TRankRecord> Written;
-    const TRankFileUpdate Update = UpdateRankFile(FileName, [&](const std::vector<TRankRecord>& OnDisk) {
-        Written = MergedWith(OnDisk);
-        return Written;
-    });
+    const TRankFileUpdate Update = UpdateRankFile(
+        FileName,
+        [&](const std::vector<TRankRecord>& OnDisk) {
+            Written = MergedWith(OnDisk);
+            return Written;
+        },
+        LockWait);
     // Once the file is replaced it holds what was written, even where the
     // save has something to say: taken for another copy's, these entries
     // would be entered again at every save.
     if (Update.Replaced) {
-        FRecords = Written;
-        FLastOnDisk = std::move(Written);
+        FRecords = std::move(Written);
+        RememberOnDisk(FRecords);
     }
     return Update.Error;
 }
+
+void TRanking::RememberOnDisk(const std::vector<TRankRecord>& OnDisk) { FLastOnDisk = SortedFingerprints(OnDisk); }
 
 void TRanking::KeepNoFile(const QString& Reason)
 {

@@ -1,11 +1,15 @@
 #pragma once
 // The ranking: the best scores, best first, with the level reached, the
 // moment of entry and how each entry moved since the last snapshot.
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
+#include "mainwindow/RankFile.h"
 #include "mainwindow/RankRecord.h"
 
 class QDateTime;
@@ -22,15 +26,17 @@ public:
     // sorted, with the snapshot taken. A file that exists but cannot be read
     // gives an empty ranking and the error text, and from then on Save leaves
     // that file alone. On success the text is empty.
-    [[nodiscard]] QString Load(const QString& FileName);
+    [[nodiscard]] QString Load(const QByteArray& FileName);
     // Writes the entries to the file, replacing it atomically; returns the
     // error text, empty on success. Entries another copy of the program has
     // saved there since this one loaded (or last saved) are kept: they join
     // this ranking, which is then sorted and cut to MaxEntries. After a
     // failed Load that same file is not touched: with no entries there is
     // nothing to lose and nothing is said, with new entries the first Save
-    // says that they were not saved.
-    [[nodiscard]] QString Save(const QString& FileName);
+    // says that they were not saved. A file that already holds what this
+    // ranking would write is left untouched. LockWait: how long to wait for
+    // another copy that is saving.
+    [[nodiscard]] QString Save(const QByteArray& FileName, std::chrono::milliseconds LockWait = PlayingLockWait);
     // There is no file to save to, for the given reason (no data folder, or
     // one that cannot be made): from then on Save touches no file, and the
     // first Save with entries says that they were not saved, and why.
@@ -62,13 +68,17 @@ private:
     void Sort();
     std::vector<TRankRecord> MergedWith(const std::vector<TRankRecord>& OnDisk) const;
 
+    void RememberOnDisk(const std::vector<TRankRecord>& OnDisk);
+
     std::vector<TRankRecord> FRecords;
-    // The entries as the file held them when this copy last read or wrote it:
-    // any others found there at a save were written by another copy.
-    std::vector<TRankRecord> FLastOnDisk;
+    // The entries as the file held them when this copy last read or wrote
+    // it, as sorted fingerprints of their fields rather than a second copy
+    // of a ranking that may be large: any others found there at a save were
+    // written by another copy.
+    std::vector<std::size_t> FLastOnDisk;
     // The file that could not be read at start, and whether the scores that
     // cannot be saved there were reported.
-    QString FUnreadFile;
+    QByteArray FUnreadFile;
     // Why no file can be saved at all, if none can.
     QString FNoFileReason;
     bool FUnsavedReported = false;

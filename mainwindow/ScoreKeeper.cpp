@@ -3,7 +3,7 @@
 #include "mainwindow/RankFile.h"
 #include "mainwindow/RankPlace.h"
 
-QStringList TScoreKeeper::Open(const QString& ExecutablePath)
+QStringList TScoreKeeper::Open(const QByteArray& ExecutablePath)
 {
     const TRankPlace Place = ChooseRankPlace(ExecutablePath);
     FFileName = Place.FileName;
@@ -33,12 +33,12 @@ bool TScoreKeeper::EnterGame(std::int32_t Score, std::int32_t Level, const QDate
     return Score > 0;
 }
 
-QString TScoreKeeper::Save() { return FRanking.Save(FFileName); }
+QString TScoreKeeper::Save(std::chrono::milliseconds LockWait) { return FRanking.Save(FFileName, LockWait); }
 
 QString TScoreKeeper::Close(std::int32_t Score, std::int32_t Level, bool ClockRanOut, const QDateTime& Now,
                             const QLocale& Locale)
 {
     if (ClockRanOut)
         static_cast<void>(EnterGame(Score, Level, Now, Locale));
-    return Save();
+    return Save(ClosingLockWait);
 }

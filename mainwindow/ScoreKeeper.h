@@ -5,6 +5,7 @@
 // begins, ends and when the program closes.
 #include <cstdint>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,7 @@ class TScoreKeeper {
 public:
     // Chooses where the ranking file lives and reads it; returns the texts
     // for the player, one box each, none when all went well.
-    QStringList Open(const QString& ExecutablePath);
+    QStringList Open(const QByteArray& ExecutablePath);
     // A game begins: its score may be entered once, and the list's status
     // marks compare with the ranking as it stands now.
     void BeginGame();
@@ -26,19 +27,20 @@ public:
     // that must be written at once, so that no crash can take it.
     [[nodiscard]] bool EnterGame(std::int32_t Score, std::int32_t Level, const QDateTime& Now, const QLocale& Locale);
     // Writes the ranking; the text for the player, empty when all went well.
-    [[nodiscard]] QString Save();
+    [[nodiscard]] QString Save(std::chrono::milliseconds LockWait = PlayingLockWait);
     // The program closes: a game whose clock had run out is over even if its
     // end was never shown, and its score is entered; then the ranking is
-    // written. The text for the player, empty when all went well.
+    // written, waiting longer for another copy that is saving, since no one
+    // waits on this save. The text for the player, empty when all went well.
     [[nodiscard]] QString Close(std::int32_t Score, std::int32_t Level, bool ClockRanOut, const QDateTime& Now,
                                 const QLocale& Locale);
 
     const TRanking& Ranking() const { return FRanking; }
-    const QString& FileName() const { return FFileName; }
+    const QByteArray& FileName() const { return FFileName; }
 
 private:
     TRanking FRanking;
-    QString FFileName;
+    QByteArray FFileName;
     // Whether the current game's score has gone to the ranking; before the
     // first game there is none to enter.
     bool Entered = true;

@@ -7,6 +7,7 @@
 #include "engine/mt19937ar.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/NoDisplay.h"
 #include "platform/widgets/AccessibilityBridgeGuard.h"
 #include "platform/widgets/FontConfigurationWarmUp.h"
 #include "platform/widgets/FontStandIns.h"
@@ -23,7 +24,9 @@ int main(int argc, char* argv[])
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     SendFramesThroughTheSocket();
     TFontConfigurationWarmUp FontConfiguration;
+    std::optional<TNoDisplayExit> NoDisplay(std::in_place);
     QApplication Application(argc, argv);
+    NoDisplay.reset();
     // Wayland compositors match the window to its menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRAMBOOLY_APP_ID));
     FontConfiguration.Wait();

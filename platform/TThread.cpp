@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 
 // One lock guards the suspension state of every thread object and the queue
 // of synchronised calls: there are few threads and every critical section is
@@ -83,7 +84,8 @@ TThread::~TThread() { TerminateAndWait(); }
 
 void TThread::StartLocked()
 {
-    Started = true;
+    // Started only once the thread exists: one the system cannot make (no
+    // threads left) throws here and is never waited for.
     Handle = std::thread([this] {
         CurrentThread = this;
         Execute();
@@ -91,6 +93,7 @@ void TThread::StartLocked()
         Finished = true;
         MainWake.notify_all();
     });
+    Started = true;
 }
 
 void TThread::Resume()
@@ -330,8 +333,14 @@ void TThread::TerminateAndWait()
     ThreadWake.notify_all(); // ends a WaitForWake
     if (SuspendCount > 0) {
         SuspendCount = 0;
-        if (!Started)
-            StartLocked();
+        if (!Started) {
+            // Its Execute would only see Terminated; a thread that cannot be
+            // made now has nothing to do, and its end is not waited for.
+            try {
+                StartLocked();
+            } catch (const std::system_error&) {
+            }
+        }
         ThreadWake.notify_all();
     }
     ServeCallsUntil(Guard, [this] { return !Started || Finished; });

@@ -23,6 +23,8 @@ public:
     TThread& operator=(const TThread&) = delete;
 
     // Undoes one Suspend; has no effect on a thread that is not suspended.
+    // Starting a thread the system cannot make throws std::system_error; the
+    // object then counts as never started.
     void Resume();
     // From the thread itself: suspends it at once. From another thread: the
     // suspension takes effect at the thread's next SuspensionPoint (between two

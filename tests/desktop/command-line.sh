@@ -15,4 +15,10 @@ out=$("${no_display[@]}" "$game" /starup --version 2>/dev/null) || fail "/starup
 out=$("${no_display[@]}" "$game" --help 2>/dev/null) || fail "--help ended with status $?"
 grep -q '^Usage: Brambooly' <<<"$out" || fail "--help printed no usage"
 grep -q -- '--version' <<<"$out" || fail "--help does not name --version"
-echo "--version and --help answered without a display"
+# Without a display the game itself says so and ends with an error status,
+# rather than aborting with advice to reinstall it.
+status=0
+err=$("${no_display[@]}" "$game" 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] || fail "without a display the game ended with status $status: $err"
+grep -q 'no display could be opened' <<<"$err" || fail "without a display the game said: $err"
+echo "--version and --help answered without a display, and the game says it has none"

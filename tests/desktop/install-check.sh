@@ -56,4 +56,19 @@ zcat "$prefix/share/man/man6/Brambooly.6.gz" | grep -q '^\.TH BRAMBOOLY 6' || fa
 grep -q 'MIT\|Expat' "$prefix/share/doc/brambooly/copyright" || fail "no licence"
 # Nothing installed may point back into the build.
 if grep -rlF "$(cd "$build" && pwd)" "$prefix/share" >&2; then fail "installed files name the build folder"; fi
-echo "installed: program, menu entry, metainfo, icons at every size, manual page, licence"
+# Installed, even into a prefix of the user's own, the program keeps its
+# scores in the user's data folder, never beside itself in bin/: started and
+# ended by a signal once it has chosen the folder, it leaves the ranking
+# there.
+home=$prefix/home
+data=$home/.local/share/Brambooly
+mkdir -m 700 "$home"
+env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$program" >"$prefix/game.log" 2>&1 &
+game=$!
+for _ in $(seq 300); do [ -d "$data" ] && break; sleep 0.1; done
+[ -d "$data" ] || { kill "$game"; cat "$prefix/game.log" >&2; fail "the installed program made no data folder $data"; }
+kill -TERM "$game"
+wait "$game" || { cat "$prefix/game.log" >&2; fail "the installed program ended with status $?"; }
+test -f "$data/Brambooly.dat" || { cat "$prefix/game.log" >&2; fail "no ranking in the data folder"; }
+[ -z "$(find "$prefix/bin" -name '*Brambooly.dat*')" ] || fail "the installed program wrote beside itself"
+echo "installed: program, menu entry, metainfo, icons at every size, manual page, licence; scores in the data folder"

@@ -29,6 +29,8 @@
 #include "mainwindow/RankFile.h"
 #include "mainwindow/RankPlace.h"
 #include "mainwindow/Ranking.h"
+#include "mainwindow/ScoreKeeper.h"
+#include "tests/mainwindow/OtherUsers.h"
 #include "tests/mainwindow/ScoresOnDisk.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FullDisk.h"
@@ -61,7 +63,7 @@ mode_t KindAt(const QString& Path)
 }
 
 // Loads the file, enters a game's score and saves: a game's end.
-QString SaveWithANewScore(const QString& RankFile)
+QString SaveWithANewScore(const QByteArray& RankFile)
 {
     TRanking Ranking;
     EXPECT_EQ(Ranking.Load(RankFile), QString());
@@ -97,7 +99,7 @@ protected:
     }
 
     TFullDisk Disk;
-    const QString RankFile = Disk.Path(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Disk.Path(QStringLiteral("Brambooly.dat")));
     const QByteArray Old = TenLines();
 };
 
@@ -106,11 +108,22 @@ TEST_F(FullDisk, SaveAtAGamesEndFailsAndKeepsTheOldFile)
     ExpectFailedSave(SaveWithANewScore(RankFile), ENOSPC, RankFile, Old, {QStringLiteral("filler")});
 }
 
-TEST_F(FullDisk, SaveAtExitFailsAndKeepsTheOldFile)
+// With no new score the save at exit has nothing to write: a full disk
+// costs it nothing.
+TEST_F(FullDisk, SaveAtExitWithNothingNewNeedsNoRoom)
 {
     TRanking Ranking;
     ASSERT_EQ(Ranking.Load(RankFile), QString());
-    ExpectFailedSave(Ranking.Save(RankFile), ENOSPC, RankFile, Old, {QStringLiteral("filler")});
+    EXPECT_EQ(Ranking.Save(RankFile).toStdString(), "");
+    EXPECT_EQ(ReadBytes(RankFile), Old);
+}
+
+TEST_F(FullDisk, SaveAtExitWithANewScoreFailsAndKeepsTheOldFile)
+{
+    TRanking Ranking;
+    ASSERT_EQ(Ranking.Load(RankFile), QString());
+    EnterScore(Ranking, 20000);
+    ExpectFailedSave(Ranking.Save(RankFile, ClosingLockWait), ENOSPC, RankFile, Old, {QStringLiteral("filler")});
 }
 
 // The flush is where a full disk shows on most file systems; tmpfs says so at
@@ -128,7 +141,7 @@ protected:
     void TearDown() override { SetRankFileFlush(nullptr); }
 
     QTemporaryDir Folder;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
     const QByteArray Old = TenLines();
 };
 
@@ -194,7 +207,7 @@ protected:
     }
 
     QTemporaryDir Folder;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
 };
 
 // Reported once at start, without blocking or reading; never replaced,
@@ -230,7 +243,7 @@ class RankFileLinks : public testing::Test {
 protected:
     QTemporaryDir Folder;
     QTemporaryDir Elsewhere;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
     const QString Target = Elsewhere.filePath(QStringLiteral("scores.txt"));
 };
 
@@ -268,10 +281,109 @@ TEST_F(RankFileLinks, ChainOfLinksKeepsEveryLinkAndTheFilesPermissions)
     EXPECT_EQ(Status.st_mode & 07777, 0640u);
 }
 
+// As many links in a row as the kernel follows (40) lead to the file here
+// too; one more is a loop to both.
+TEST_F(RankFileLinks, AsManyLinksInARowAsTheKernelFollowsAreFollowed)
+{
+    WriteBytes(Target, TenLines());
+    for (const int Links : {40, 41}) {
+        SCOPED_TRACE(Links);
+        QTemporaryDir Chain;
+        QString Previous = Target;
+        for (int I = 1; I < Links; ++I) {
+            const QString Link = Chain.filePath(QStringLiteral("l%1").arg(I));
+            ASSERT_TRUE(QFile::link(Previous, Link));
+            Previous = Link;
+        }
+        const QByteArray Start = QFile::encodeName(Chain.filePath(QStringLiteral("Brambooly.dat")));
+        ASSERT_TRUE(QFile::link(Previous, QFile::decodeName(Start)));
+        const int Fd = open(Start.constData(), O_RDONLY);
+        const bool KernelFollows = Fd >= 0;
+        if (Fd >= 0)
+            close(Fd);
+        EXPECT_EQ(KernelFollows, Links == 40);
+        std::vector<TRankRecord> Records;
+        const QString Error = ReadRankFile(Start, Records);
+        if (Links == 40) {
+            EXPECT_EQ(Error.toStdString(), "");
+            EXPECT_EQ(Records.size(), 10u);
+        } else {
+            EXPECT_TRUE(Error.contains(QStringLiteral("a loop of links"))) << Error.toStdString();
+        }
+    }
+}
+
+// The time a file was last written, to the nanosecond, and which file it is.
+struct TFileStamp {
+    dev_t Device;
+    ino_t Inode;
+    std::int64_t Seconds;
+    long Nanoseconds;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOf(const QByteArray& Path)
+{
+    struct stat Status {};
+    EXPECT_EQ(stat(Path.constData(), &Status), 0);
+    return {Status.st_dev, Status.st_ino, Status.st_mtim.tv_sec, Status.st_mtim.tv_nsec};
+}
+
+// A full ranking, as large as a ranking file may be, as the program writes it.
+QByteArray FullRankingText()
+{
+    std::vector<TRankRecord> Records;
+    QByteArray Text;
+    for (int I = 0; Text.size() < MaxRankFileSize - 64; ++I) {
+        TRankRecord Record;
+        Record.Score = 1'000'000 - I;
+        Record.Level = 1 + I % 30;
+        Record.Date = "2024/01/05/09:03:07";
+        Text += WriteRankText({Record});
+        Records.push_back(Record);
+    }
+    return WriteRankText(Records);
+}
+
+// Closed without a game, the program leaves a full ranking as it found it:
+// the same file, not written at all. A file not in the program's own form
+// (line ends without CR) is still written in it at exit, as ever.
+TEST(FullRanking, ClosedWithoutAGameLeavesTheFileUntouched)
+{
+    QTemporaryDir Folder;
+    const QByteArray Program = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly")));
+    const QByteArray RankFile = RankFileNameFor(Program);
+    const QByteArray Full = FullRankingText();
+    WriteBytes(RankFile, Full);
+    // Long ago, so that any write would show in the time.
+    const timespec LongAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, RankFile.constData(), LongAgo, 0), 0);
+    const TFileStamp Before = StampOf(RankFile);
+    {
+        TScoreKeeper Keeper;
+        ASSERT_EQ(Keeper.Open(Program), QStringList());
+        Keeper.BeginGame();
+        EXPECT_EQ(Keeper.Save().toStdString(), "");
+        EXPECT_EQ(Keeper.Close(0, 1, true, QDateTime::currentDateTime(), QLocale::c()).toStdString(), "");
+    }
+    EXPECT_TRUE(StampOf(RankFile) == Before);
+    EXPECT_EQ(ReadBytes(RankFile), Full);
+
+    QByteArray WithoutCarriageReturns = Full;
+    WithoutCarriageReturns.replace("\r\n", "\n");
+    WriteBytes(RankFile, WithoutCarriageReturns);
+    {
+        TScoreKeeper Keeper;
+        ASSERT_EQ(Keeper.Open(Program), QStringList());
+        EXPECT_EQ(Keeper.Close(0, 1, false, QDateTime::currentDateTime(), QLocale::c()).toStdString(), "");
+    }
+    EXPECT_EQ(ReadBytes(RankFile), Full);
+}
+
 class LargeRankFile : public testing::Test {
 protected:
     QTemporaryDir Folder;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
 };
 
 // Valid lines, so only the size can tell: one byte over the bound is too
@@ -353,7 +465,7 @@ protected:
     void SetUp() override { WriteBytes(RankFile, TenLines()); }
 
     QTemporaryDir Folder;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
 };
 
 // A second copy that was started and never touched used to wipe at its exit
@@ -410,11 +522,12 @@ TEST(RankFileBesideAReadOnlyProgram, IsReadOnceAndThenKeptInTheDataFolder)
     if (!ReadOnly)
         GTEST_SKIP() << "this user (root) can write into a read-only folder; the unprivileged run covers it";
 
-    const QString SaveTo = ChooseRankPlace(Program, Root.filePath(QStringLiteral("data"))).FileName;
+    const QByteArray SaveTo =
+        ChooseRankPlace(QFile::encodeName(Program), QFile::encodeName(Root.filePath(QStringLiteral("data")))).FileName;
     EXPECT_EQ(SaveTo, Data);
-    EXPECT_EQ(RankFileToRead(Program, SaveTo), Beside);
+    EXPECT_EQ(RankFileToRead(QFile::encodeName(Program), SaveTo), Beside);
     TRanking Ranking;
-    ASSERT_EQ(Ranking.Load(RankFileToRead(Program, SaveTo)), QString());
+    ASSERT_EQ(Ranking.Load(RankFileToRead(QFile::encodeName(Program), SaveTo)), QString());
     EnterScore(Ranking, 20000);
     ASSERT_EQ(Ranking.Save(SaveTo), QString());
     EXPECT_EQ(ReadBytes(Beside), TenLines());
@@ -422,7 +535,7 @@ TEST(RankFileBesideAReadOnlyProgram, IsReadOnceAndThenKeptInTheDataFolder)
     EXPECT_EQ(Ranking.Records().size(), 10u);
 
     // The next start reads the data folder's file, even with the old one there.
-    EXPECT_EQ(RankFileToRead(Program, SaveTo), Data);
+    EXPECT_EQ(RankFileToRead(QFile::encodeName(Program), SaveTo), Data);
     chmod(Bin.constData(), 0700);
 }
 
@@ -434,30 +547,30 @@ TEST(RankFileOfAnInstalledProgram, LivesInTheDataFolderUnderASystemPrefix)
     for (const char* Program :
          {"/usr/games/Brambooly", "/usr/bin/Brambooly", "/opt/brambooly/Brambooly", "/usr/local/games/Brambooly"}) {
         SCOPED_TRACE(Program);
-        EXPECT_EQ(ChooseRankPlace(QString::fromLatin1(Program), Data.path()).FileName,
-                  Data.filePath(QStringLiteral("Brambooly.dat")));
-        EXPECT_EQ(RankFileToRead(QString::fromLatin1(Program), Data.filePath(QStringLiteral("Brambooly.dat"))),
-                  Data.filePath(QStringLiteral("Brambooly.dat")));
+        const QByteArray InData = QFile::encodeName(Data.filePath(QStringLiteral("Brambooly.dat")));
+        EXPECT_EQ(ChooseRankPlace(Program, QFile::encodeName(Data.path())).FileName, InData);
+        EXPECT_EQ(RankFileToRead(Program, InData), InData);
     }
 }
 
-// A program whose path is not text has no file beside it it could name:
+// A program whose path is unknown has no file beside it it could name:
 // never a hidden ".dat" in the current folder, always its own name in the
 // data folder.
-TEST(RankFileOfAProgramWithoutATextPath, LivesInTheDataFolderUnderTheProgramsName)
+TEST(RankFileOfAProgramWithoutAPath, LivesInTheDataFolderUnderTheProgramsName)
 {
     QTemporaryDir Data;
-    const QString SaveTo = ChooseRankPlace(QString(), Data.path()).FileName;
-    EXPECT_EQ(SaveTo, Data.filePath(QStringLiteral("Brambooly.dat")));
-    EXPECT_EQ(RankFileToRead(QString(), SaveTo), SaveTo);
+    const QByteArray SaveTo = ChooseRankPlace(QByteArray(), QFile::encodeName(Data.path())).FileName;
+    EXPECT_EQ(SaveTo, QFile::encodeName(Data.filePath(QStringLiteral("Brambooly.dat"))));
+    EXPECT_EQ(RankFileToRead(QByteArray(), SaveTo), SaveTo);
 }
 
 // A folder that refuses to be flushed (some file systems do) after the file
-// took its place: the save stands, says so, and enters no score twice.
+// took its place: the save stands, says so, and enters no score twice; the
+// saves after it have nothing new to write, touch nothing and say nothing.
 TEST(FolderThatCannotBeFlushed, EachScoreIsWrittenOnce)
 {
     QTemporaryDir Folder;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
     WriteBytes(RankFile, TenLines());
     SetRankFileFlush([](int Fd) {
         struct stat Status;
@@ -470,9 +583,11 @@ TEST(FolderThatCannotBeFlushed, EachScoreIsWrittenOnce)
     TRanking Ranking;
     ASSERT_EQ(Ranking.Load(RankFile), QString());
     EnterScore(Ranking, 20000);
-    for (const char* Save : {"at the game's end", "at exit", "once more"}) {
+    EXPECT_TRUE(Ranking.Save(RankFile).contains(QStringLiteral("could not be flushed")));
+    EXPECT_EQ(ReadBytes(RankFile), WriteRankText(Ranking.Records()));
+    for (const char* Save : {"at exit", "once more"}) {
         SCOPED_TRACE(Save);
-        EXPECT_TRUE(Ranking.Save(RankFile).contains(QStringLiteral("could not be flushed")));
+        EXPECT_EQ(Ranking.Save(RankFile).toStdString(), "");
         EXPECT_EQ(ReadBytes(RankFile), WriteRankText(Ranking.Records()));
     }
     SetRankFileFlush(nullptr);
@@ -502,7 +617,7 @@ pid_t EndedProcess()
 TEST(NewRankFile, HasNoNameUntilItIsWhole)
 {
     QTemporaryDir Folder;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
     const int Unnamed = open(QFile::encodeName(Folder.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
     if (Unnamed < 0)
         GTEST_SKIP() << "this file system has no unnamed files: " << std::strerror(errno);
@@ -523,22 +638,54 @@ TEST(NewRankFile, HasNoNameUntilItIsWhole)
     EXPECT_EQ(AtFlush, (QStringList{LockFileOf(RankFile), QStringLiteral("Brambooly.dat")}));
 }
 
-// New files that a killed copy left are removed at the next save; a live
-// copy's, and everything else, stay.
-TEST(NewRankFile, LeftOversOfEndedCopiesAreRemovedAtTheNextSave)
+// Holds the lock the copies of the program share on RankFile's folder, as a
+// copy in the middle of its save does.
+class TLockHeld {
+public:
+    explicit TLockHeld(const QString& RankFile)
+        : Fd(open(QFile::encodeName(QFileInfo(RankFile).path() + '/' + LockFileOf(RankFile)).constData(),
+                  O_RDWR | O_CREAT, 0600))
+    {
+        struct flock Range {};
+        Range.l_type = F_WRLCK;
+        EXPECT_EQ(fcntl(Fd, F_OFD_SETLK, &Range), 0) << std::strerror(errno);
+    }
+    ~TLockHeld() { close(Fd); }
+    TLockHeld(const TLockHeld&) = delete;
+    TLockHeld& operator=(const TLockHeld&) = delete;
+
+private:
+    int Fd;
+};
+
+// The new files that copies killed in the middle of a save left are removed
+// at the next save, under the lock: whoever holds it is the only copy
+// saving, so a new file found then is an ended save's, whatever number its
+// name holds (a copy in a process namespace of its own may be number 1 or
+// share a number with a live process here). While another copy holds the
+// lock, nothing is removed. Everything else in the folder stays.
+TEST(NewRankFile, LeftOversAreRemovedUnderTheLockWhateverTheirNumber)
 {
     QTemporaryDir Folder;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
     WriteBytes(RankFile, TenLines());
-    const QString Dead = NewFileOf(RankFile, EndedProcess(), 0);
-    const QString Live = NewFileOf(RankFile, getppid(), 3);
-    const QString Notes = Folder.filePath(QStringLiteral(".Brambooly.dat.notes"));
-    const QString Visible = Folder.filePath(QStringLiteral("Brambooly.dat.1.0"));
-    for (const QString& File : {Dead, Live, Notes, Visible})
+    const QStringList LeftOvers{NewFileOf(RankFile, EndedProcess(), 0), NewFileOf(RankFile, getppid(), 3),
+                                NewFileOf(RankFile, 1, 0), NewFileOf(RankFile, getpid(), 7)};
+    const QStringList Others{Folder.filePath(QStringLiteral(".Brambooly.dat.notes")),
+                             Folder.filePath(QStringLiteral("Brambooly.dat.1.0")),
+                             Folder.filePath(QStringLiteral(".Brambooly.dat.1.x"))};
+    for (const QString& File : LeftOvers + Others)
         WriteBytes(File, "partial");
-    ASSERT_EQ(SaveWithANewScore(RankFile), QString());
-    EXPECT_FALSE(QFileInfo::exists(Dead));
-    for (const QString& File : {Live, Notes, Visible})
+    {
+        const TLockHeld AnotherCopySaving(RankFile);
+        EXPECT_TRUE(SaveWithANewScore(RankFile).contains(QStringLiteral("keeps it locked")));
+        for (const QString& File : LeftOvers)
+            EXPECT_TRUE(QFileInfo::exists(File)) << File.toStdString();
+    }
+    ASSERT_EQ(SaveWithANewScore(RankFile).toStdString(), "");
+    for (const QString& File : LeftOvers)
+        EXPECT_FALSE(QFileInfo::exists(File)) << File.toStdString();
+    for (const QString& File : Others)
         EXPECT_TRUE(QFileInfo::exists(File)) << File.toStdString();
 }
 
@@ -547,7 +694,7 @@ TEST(NewRankFile, LeftOversOfEndedCopiesAreRemovedAtTheNextSave)
 TEST(NewRankFile, CopiesKilledWhileSavingLeaveNothingBehind)
 {
     QTemporaryDir Folder;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
     WriteBytes(RankFile, TenLines());
     std::mt19937 Moments(20240105);
     for (int Run = 0; Run < 40; ++Run) {
@@ -565,93 +712,194 @@ TEST(NewRankFile, CopiesKilledWhileSavingLeaveNothingBehind)
     EXPECT_EQ(EntriesOf(Folder.path()), (QStringList{LockFileOf(RankFile), QStringLiteral("Brambooly.dat")}));
 }
 
-// What a user can do to a folder of the player's without writing in it.
-struct TOtherUser {
-    uid_t Uid;
-    gid_t Gid;
-};
-
-std::optional<TOtherUser> NobodyWhenRoot()
-{
-    const passwd* Nobody = getpwnam("nobody");
-    if (geteuid() != 0 || !Nobody)
-        return std::nullopt;
-    return TOtherUser{Nobody->pw_uid, Nobody->pw_gid};
-}
-
-// Runs Act as the other user in a process of its own, which then holds on
-// until Release is closed. Returns the process; Act's answer byte comes
-// through Answer.
-pid_t RunAs(const TOtherUser& User, const std::function<char()>& Act, int& Answer, int& Release)
-{
-    int ToParent[2], FromParent[2];
-    if (pipe(ToParent) != 0 || pipe(FromParent) != 0)
-        return -1;
-    const pid_t Child = fork();
-    if (Child == 0) {
-        close(ToParent[0]);
-        close(FromParent[1]);
-        if (setgid(User.Gid) != 0 || setuid(User.Uid) != 0)
-            _exit(1);
-        const char Said = Act();
-        [[maybe_unused]] const ssize_t Sent = write(ToParent[1], &Said, 1);
-        char Ignored;
-        [[maybe_unused]] const ssize_t Got = read(FromParent[0], &Ignored, 1);
-        _exit(0);
-    }
-    close(ToParent[1]);
-    close(FromParent[0]);
-    Answer = ToParent[0];
-    Release = FromParent[1];
-    return Child;
-}
-
 // Another user may read the player's folder, and once locked the folder
 // itself to keep every save out; the lock the copies share now is one that
-// user cannot take, and a lock file of theirs in its place is not obeyed.
+// user can neither make nor take.
 TEST(RankFileLock, NoOtherUserCanHoldIt)
 {
     const std::optional<TOtherUser> Other = NobodyWhenRoot();
     if (!Other)
         GTEST_SKIP() << "needs root, to act as a second user";
-    for (const bool PlantedLockFile : {false, true}) {
-        SCOPED_TRACE(PlantedLockFile ? "a lock file of theirs in its place" : "the player's own lock file");
-        QTemporaryDir Folder;
-        const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
-        WriteBytes(RankFile, TenLines());
-        const QByteArray LockFile = QFile::encodeName(Folder.filePath(LockFileOf(RankFile)));
-        // Open to all where the other user plants a file, readable otherwise.
-        ASSERT_EQ(chmod(QFile::encodeName(Folder.path()).constData(), PlantedLockFile ? 01777 : 0755), 0);
-        if (!PlantedLockFile) {
-            ASSERT_EQ(WriteRankFile(RankFile, ReadRankText(TenLines())), QString());
-        }
-        const QByteArray FolderPath = QFile::encodeName(Folder.path());
-        int Answer = -1, Release = -1;
-        const pid_t Child = RunAs(
-            *Other,
-            [&] {
-                const int Dir = open(FolderPath.constData(), O_RDONLY | O_DIRECTORY);
-                const bool FolderLocked = Dir >= 0 && flock(Dir, LOCK_EX | LOCK_NB) == 0;
-                const int Lock = open(LockFile.constData(), O_RDWR | O_CREAT, 0666);
-                if (Lock >= 0)
-                    fchmod(Lock, 0666);
-                struct flock Range {};
-                Range.l_type = F_WRLCK;
-                const bool FileLocked = Lock >= 0 && fcntl(Lock, F_OFD_SETLK, &Range) == 0;
-                return static_cast<char>('0' + (FolderLocked ? 1 : 0) + (FileLocked ? 2 : 0));
-            },
-            Answer, Release);
-        ASSERT_GT(Child, 0);
-        char Said = 0;
-        ASSERT_EQ(read(Answer, &Said, 1), 1);
-        EXPECT_EQ(Said, PlantedLockFile ? '3' : '1') << "1: the folder locked, 2: the lock file locked";
-        EXPECT_EQ(SaveWithANewScore(RankFile), QString());
-        EXPECT_TRUE(ReadBytes(RankFile).startsWith("20000,1,"));
-        close(Release);
-        close(Answer);
-        waitpid(Child, nullptr, 0);
-    }
+    QTemporaryDir Folder;
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
+    WriteBytes(RankFile, TenLines());
+    const QByteArray LockFile = QFile::encodeName(Folder.filePath(LockFileOf(RankFile)));
+    ASSERT_EQ(chmod(QFile::encodeName(Folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(WriteRankFile(RankFile, ReadRankText(TenLines())).toStdString(), "");
+    const QByteArray FolderPath = QFile::encodeName(Folder.path());
+    int Answer = -1, Release = -1;
+    const pid_t Child = RunAs(
+        *Other,
+        [&] {
+            const int Dir = open(FolderPath.constData(), O_RDONLY | O_DIRECTORY);
+            const bool FolderLocked = Dir >= 0 && flock(Dir, LOCK_EX | LOCK_NB) == 0;
+            const int Lock = open(LockFile.constData(), O_RDWR | O_CREAT, 0666);
+            struct flock Range {};
+            Range.l_type = F_WRLCK;
+            const bool FileLocked = Lock >= 0 && fcntl(Lock, F_OFD_SETLK, &Range) == 0;
+            return static_cast<char>('0' + (FolderLocked ? 1 : 0) + (FileLocked ? 2 : 0));
+        },
+        Answer, Release);
+    ASSERT_GT(Child, 0);
+    char Said = 0;
+    ASSERT_EQ(read(Answer, &Said, 1), 1);
+    EXPECT_EQ(Said, '1') << "1: the folder locked, 2: the lock file locked";
+    EXPECT_EQ(SaveWithANewScore(RankFile).toStdString(), "");
+    EXPECT_TRUE(ReadBytes(RankFile).startsWith("20000,1,"));
+    close(Release);
+    close(Answer);
+    waitpid(Child, nullptr, 0);
 }
+
+// The save at exit, which no one waits on, waits longer for a copy that
+// holds the lock than a save at a game's end: it is still waiting when one
+// begun after it has given up, and succeeds once the lock is free.
+TEST(RankFileLock, TheSaveAtExitWaitsLongerThanOneAtAGamesEnd)
+{
+    QTemporaryDir Folder;
+    const QByteArray Program = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly")));
+    const QByteArray RankFile = RankFileNameFor(Program);
+    WriteBytes(RankFile, TenLines());
+    ASSERT_EQ(WriteRankFile(RankFile, ReadRankText(TenLines())).toStdString(), "");
+    TScoreKeeper Closing;
+    ASSERT_EQ(Closing.Open(Program), QStringList());
+    Closing.BeginGame();
+    std::optional<TLockHeld> AnotherCopySaving(std::in_place, QFile::decodeName(RankFile));
+    QString ClosingError = QStringLiteral("not done");
+    std::thread Close([&] { ClosingError = Closing.Close(7777, 2, true, QDateTime::currentDateTime(), QLocale::c()); });
+    EXPECT_TRUE(SaveWithANewScore(RankFile).contains(QStringLiteral("keeps it locked")));
+    AnotherCopySaving.reset();
+    Close.join();
+    EXPECT_EQ(ClosingError.toStdString(), "");
+    EXPECT_TRUE(ScoresOnDisk(RankFile) ==
+                (std::vector<std::int32_t>{10000, 9500, 9000, 8500, 8000, 7777, 7500, 7000, 6500, 6000}));
+}
+
+// XDG_RUNTIME_DIR for the test's time, and the copies it starts.
+class TRuntimeFolder {
+public:
+    explicit TRuntimeFolder(bool Private)
+    {
+        if (Private)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Folder.path()));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    ~TRuntimeFolder()
+    {
+        if (Saved)
+            qputenv("XDG_RUNTIME_DIR", *Saved);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    TRuntimeFolder(const TRuntimeFolder&) = delete;
+    TRuntimeFolder& operator=(const TRuntimeFolder&) = delete;
+    // The one lock file the copies made there.
+    QString LockFile() const
+    {
+        const QStringList Locks = QDir(Folder.path()).entryList({QStringLiteral("*.lock")}, QDir::Files);
+        return Locks.size() == 1 ? Folder.filePath(Locks[0]) : QString();
+    }
+
+private:
+    const std::optional<QByteArray> Saved =
+        qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? std::optional(qgetenv("XDG_RUNTIME_DIR")) : std::nullopt;
+    QTemporaryDir Folder;
+};
+
+// Another user's lock of any kind where the lock beside the ranking would be
+// (in a folder open to all): a folder, a FIFO, a link to a file of the
+// player's, or a file of theirs that they hold locked. None of it is taken
+// for the lock or changed; the copies lock in the player's runtime folder
+// and lose no score, and without a private runtime folder a save says that
+// no lock can be had and leaves the file as it was.
+struct TPlantedLockCase {
+    const char* Name;
+    std::function<bool(const QByteArray& LockFile, const QByteArray& Notes)> Plant; // as the other user
+};
+
+void PrintTo(const TPlantedLockCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class PlantedLock : public testing::TestWithParam<TPlantedLockCase> {};
+
+TEST_P(PlantedLock, IsNeverTakenAndNoScoreIsLost)
+{
+    const std::optional<TOtherUser> Other = NobodyWhenRoot();
+    if (!Other)
+        GTEST_SKIP() << "needs root, to act as a second user";
+    QTemporaryDir Folder, Private;
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
+    const QByteArray LockFile = QFile::encodeName(Folder.filePath(LockFileOf(RankFile)));
+    const QByteArray Notes = QFile::encodeName(Private.filePath(QStringLiteral("notes")));
+    WriteBytes(RankFile, TenLines());
+    WriteBytes(Notes, "the player's notes\n");
+    ASSERT_EQ(chmod(QFile::encodeName(Folder.path()).constData(), 01777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(Private.path()).constData(), 0755), 0);
+    int Answer = -1, Release = -1;
+    const pid_t Child = RunAs(
+        *Other, [&] { return GetParam().Plant(LockFile, Notes) ? 'y' : 'n'; }, Answer, Release);
+    ASSERT_GT(Child, 0);
+    char Said = 0;
+    ASSERT_EQ(read(Answer, &Said, 1), 1);
+    ASSERT_EQ(Said, 'y') << "the other user could not plant the lock";
+    const mode_t Planted = KindAt(LockFile);
+
+    {
+        const TRuntimeFolder None(false);
+        const QString Error = SaveWithANewScore(RankFile);
+        EXPECT_TRUE(Error.contains(QStringLiteral("no lock could be had"))) << Error.toStdString();
+        EXPECT_EQ(ReadBytes(RankFile), TenLines());
+    }
+    {
+        const TRuntimeFolder Runtime(true);
+        TInstance First(RankFile), Second(RankFile);
+        ASSERT_EQ(First.Ask(), "loaded 10");
+        ASSERT_EQ(Second.Ask(), "loaded 10");
+        ASSERT_EQ(First.Ask("add 9700"), "added");
+        ASSERT_EQ(First.Ask("save"), "saved");
+        ASSERT_EQ(Second.Ask("add 8800"), "added");
+        {
+            // The lock the copies take is the runtime folder's: held, it
+            // keeps the second copy's save out.
+            const QString Held = Runtime.LockFile();
+            ASSERT_FALSE(Held.isEmpty());
+            const int Fd = open(QFile::encodeName(Held).constData(), O_RDWR);
+            struct flock Range {};
+            Range.l_type = F_WRLCK;
+            ASSERT_EQ(fcntl(Fd, F_OFD_SETLK, &Range), 0);
+            EXPECT_NE(Second.Ask("save"), "saved");
+            close(Fd);
+        }
+        ASSERT_EQ(Second.Ask("save"), "saved");
+        const std::vector<std::int32_t> Expected{10000, 9700, 9500, 9000, 8800, 8500, 8000, 7500, 7000, 6500};
+        EXPECT_EQ(ScoresOnDisk(RankFile), Expected);
+    }
+    EXPECT_EQ(KindAt(LockFile), Planted);
+    EXPECT_EQ(ReadBytes(Notes), "the player's notes\n");
+    close(Release);
+    close(Answer);
+    waitpid(Child, nullptr, 0);
+}
+
+const TPlantedLockCase PlantedLocks[] = {
+    {"Folder", [](const QByteArray& Lock, const QByteArray&) { return mkdir(Lock.constData(), 0777) == 0; }},
+    {"Fifo", [](const QByteArray& Lock, const QByteArray&) { return mkfifo(Lock.constData(), 0666) == 0; }},
+    {"LinkToAFileOfThePlayers",
+     [](const QByteArray& Lock, const QByteArray& Notes) { return symlink(Notes.constData(), Lock.constData()) == 0; }},
+    {"DanglingLink",
+     [](const QByteArray& Lock, const QByteArray&) { return symlink("/nowhere/at/all", Lock.constData()) == 0; }},
+    {"FileTheyHoldLocked",
+     [](const QByteArray& Lock, const QByteArray&) {
+         const int Fd = open(Lock.constData(), O_RDWR | O_CREAT, 0666);
+         struct flock Range {};
+         Range.l_type = F_WRLCK;
+         return Fd >= 0 && fchmod(Fd, 0666) == 0 && fcntl(Fd, F_OFD_SETLK, &Range) == 0;
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, PlantedLock, testing::ValuesIn(PlantedLocks),
+                         [](const testing::TestParamInfo<TPlantedLockCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 // A copy of the player's own that holds the lock far longer than a save
 // takes (stopped, or stuck) makes the save fail and say why, rather than
@@ -659,7 +907,7 @@ TEST(RankFileLock, NoOtherUserCanHoldIt)
 TEST(RankFileLock, ACopyThatKeepsItFailsTheSave)
 {
     QTemporaryDir Folder;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
     WriteBytes(RankFile, TenLines());
     ASSERT_EQ(WriteRankFile(RankFile, ReadRankText(TenLines())), QString());
     const int Lock = open(QFile::encodeName(Folder.filePath(LockFileOf(RankFile))).constData(), O_RDWR);
@@ -673,71 +921,5 @@ TEST(RankFileLock, ACopyThatKeepsItFailsTheSave)
     EXPECT_EQ(ReadBytes(RankFile), TenLines());
     EXPECT_EQ(SaveWithANewScore(RankFile), QString());
 }
-
-// Links in a folder open to all, as the kernel's own protection judges
-// them: followed when they are the player's or the folder owner's, refused
-// (and both left alone) when another user put them there; elsewhere any
-// link is followed.
-struct TPlantedLinkCase {
-    const char* Name;
-    mode_t FolderMode;
-    bool FolderIsTheOthers;
-    bool LinkIsTheOthers;
-    bool Followed;
-};
-
-void PrintTo(const TPlantedLinkCase& Case, std::ostream* Out) { *Out << Case.Name; }
-
-class LinkInASharedFolder : public testing::TestWithParam<TPlantedLinkCase> {};
-
-TEST_P(LinkInASharedFolder, IsFollowedOnlyWhereTheKernelWould)
-{
-    const std::optional<TOtherUser> Other = NobodyWhenRoot();
-    if (!Other)
-        GTEST_SKIP() << "needs root, to give the link and folder another owner";
-    const TPlantedLinkCase& Case = GetParam();
-    QTemporaryDir Shared, Private;
-    const QByteArray SharedPath = QFile::encodeName(Shared.path());
-    ASSERT_EQ(chmod(SharedPath.constData(), Case.FolderMode), 0);
-    if (Case.FolderIsTheOthers) {
-        ASSERT_EQ(chown(SharedPath.constData(), Other->Uid, Other->Gid), 0);
-    }
-    const QString Notes = Private.filePath(QStringLiteral("notes.txt"));
-    WriteBytes(Notes, "the player's own notes\n");
-    const QString RankFile = Shared.filePath(QStringLiteral("Brambooly.dat"));
-    ASSERT_TRUE(QFile::link(Notes, RankFile));
-    if (Case.LinkIsTheOthers) {
-        ASSERT_EQ(lchown(QFile::encodeName(RankFile).constData(), Other->Uid, Other->Gid), 0);
-    }
-
-    TRanking Ranking;
-    const QString LoadError = Ranking.Load(RankFile);
-    EnterScore(Ranking, 20000);
-    const QString SaveError = Ranking.Save(RankFile);
-    EXPECT_EQ(KindAt(RankFile), static_cast<mode_t>(S_IFLNK));
-    if (Case.Followed) {
-        EXPECT_EQ(LoadError, QString());
-        EXPECT_EQ(SaveError, QString());
-        EXPECT_TRUE(ReadBytes(Notes).startsWith("20000,1,"));
-    } else {
-        EXPECT_TRUE(LoadError.contains(QStringLiteral("not a ranking file"))) << LoadError.toStdString();
-        EXPECT_TRUE(SaveError.contains(QStringLiteral("not saved"))) << SaveError.toStdString();
-        EXPECT_EQ(ReadBytes(Notes), "the player's own notes\n");
-        EXPECT_TRUE(WriteRankFile(RankFile, {}).contains(QStringLiteral("not a ranking file")));
-        EXPECT_EQ(ReadBytes(Notes), "the player's own notes\n");
-    }
-}
-
-const TPlantedLinkCase PlantedLinks[] = {
-    {"OthersLinkInTheStickyFolderOfThePlayer", 01777, false, true, false},
-    {"OthersLinkInTheirOwnStickyFolder", 01777, true, true, true},
-    {"PlayersLinkInAStickyFolder", 01777, true, false, true},
-    {"OthersLinkInAFolderWithoutTheStickyBit", 0777, false, true, true},
-    {"OthersLinkInAStickyFolderOnlyThePlayerWrites", 01755, false, true, true},
-};
-INSTANTIATE_TEST_SUITE_P(Cases, LinkInASharedFolder, testing::ValuesIn(PlantedLinks),
-                         [](const testing::TestParamInfo<TPlantedLinkCase>& Info) {
-                             return std::string(Info.param.Name);
-                         });
 
 } // namespace

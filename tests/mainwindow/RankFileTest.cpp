@@ -194,7 +194,7 @@ class RankFileName : public testing::TestWithParam<TNameCase> {};
 
 TEST_P(RankFileName, ReplacesTheExtension)
 {
-    EXPECT_EQ(RankFileNameFor(QString::fromUtf8(GetParam().Executable)).toStdString(), GetParam().RankFile);
+    EXPECT_EQ(RankFileNameFor(GetParam().Executable).toStdString(), GetParam().RankFile);
 }
 
 const TNameCase NameCases[] = {
@@ -222,27 +222,29 @@ bool CanCreateFileIn(const QString& Folder)
 class RankFileOnDisk : public testing::Test {
 protected:
     QString PathOf(const QString& Name) const { return Folder.filePath(Name); }
+    QByteArray BytesOf(const QString& Name) const { return QFile::encodeName(PathOf(Name)); }
     QStringList FolderEntries() const
     {
         return QDir(Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
     QTemporaryDir Folder;
-    const QString RankFile = PathOf(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(PathOf(QStringLiteral("Brambooly.dat")));
     const QByteArray OldContent = "900,4,2023/02/03/10:11:12\r\n800,3,2023/02/03/10:20:00\r\n";
 };
 
 TEST_F(RankFileOnDisk, ExecutableFolderThatCanBeWrittenHoldsTheFile)
 {
-    EXPECT_EQ(ChooseRankPlace(PathOf(QStringLiteral("Brambooly")), PathOf(QStringLiteral("data"))).FileName, RankFile);
+    EXPECT_EQ(ChooseRankPlace(BytesOf(QStringLiteral("Brambooly")), BytesOf(QStringLiteral("data"))).FileName,
+              RankFile);
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("data"))));
 }
 
 TEST_F(RankFileOnDisk, OtherwiseTheDataFolderHoldsItAndIsCreated)
 {
-    const QString Data = PathOf(QStringLiteral("share/Brambooly"));
-    const QString Chosen = ChooseRankPlace(PathOf(QStringLiteral("missing/Brambooly")), Data).FileName;
-    EXPECT_EQ(Chosen, Data + QStringLiteral("/Brambooly.dat"));
+    const QByteArray Data = BytesOf(QStringLiteral("share/Brambooly"));
+    const QByteArray Chosen = ChooseRankPlace(BytesOf(QStringLiteral("missing/Brambooly")), Data).FileName;
+    EXPECT_EQ(Chosen, Data + "/Brambooly.dat");
     EXPECT_TRUE(QFileInfo(Data).isDir());
 }
 
@@ -252,12 +254,12 @@ TEST_F(RankFileOnDisk, ReadOnlyExecutableFolderSendsTheFileToTheDataFolder)
     ASSERT_TRUE(QDir().mkpath(Installed));
     QFile::setPermissions(Installed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool Writable = CanCreateFileIn(Installed);
-    const QString Chosen =
-        ChooseRankPlace(Installed + QStringLiteral("/Brambooly"), PathOf(QStringLiteral("data"))).FileName;
+    const QByteArray Chosen =
+        ChooseRankPlace(QFile::encodeName(Installed) + "/Brambooly", BytesOf(QStringLiteral("data"))).FileName;
     QFile::setPermissions(Installed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (Writable)
         GTEST_SKIP() << "this user can write into a read-only folder";
-    EXPECT_EQ(Chosen, PathOf(QStringLiteral("data/Brambooly.dat")));
+    EXPECT_EQ(Chosen, BytesOf(QStringLiteral("data/Brambooly.dat")));
 }
 
 // The user's data folder as the base-directory rules give it: a relative
@@ -267,7 +269,7 @@ struct TDataHomeCase {
     const char* Name;
     const char* DataHome; // nullptr: unset
     const char* Home;
-    QString Expected;
+    QByteArray Expected;
 };
 
 void PrintTo(const TDataHomeCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -303,14 +305,14 @@ protected:
 TEST_P(UserDataFolder, FollowsTheBaseDirectoryRules) { EXPECT_EQ(UserDataHome(), GetParam().Expected); }
 
 const TDataHomeCase DataHomeCases[] = {
-    {"AbsoluteDataHome", "/srv/data", "/home/ann", QStringLiteral("/srv/data")},
-    {"RelativeDataHomeIsIgnored", "data", "/home/ann", QStringLiteral("/home/ann/.local/share")},
-    {"EmptyDataHomeIsIgnored", "", "/home/ann", QStringLiteral("/home/ann/.local/share")},
-    {"NoDataHome", nullptr, "/home/ann", QStringLiteral("/home/ann/.local/share")},
-    {"NoHomeGivesNone", nullptr, nullptr, QString()},
-    {"EmptyHomeGivesNone", "", "", QString()},
-    {"RelativeHomeGivesNone", "share", "ann", QString()},
-    {"AbsoluteDataHomeWithoutHome", "/srv/data", nullptr, QStringLiteral("/srv/data")},
+    {"AbsoluteDataHome", "/srv/data", "/home/ann", "/srv/data"},
+    {"RelativeDataHomeIsIgnored", "data", "/home/ann", "/home/ann/.local/share"},
+    {"EmptyDataHomeIsIgnored", "", "/home/ann", "/home/ann/.local/share"},
+    {"NoDataHome", nullptr, "/home/ann", "/home/ann/.local/share"},
+    {"NoHomeGivesNone", nullptr, nullptr, QByteArray()},
+    {"EmptyHomeGivesNone", "", "", QByteArray()},
+    {"RelativeHomeGivesNone", "share", "ann", QByteArray()},
+    {"AbsoluteDataHomeWithoutHome", "/srv/data", nullptr, "/srv/data"},
 };
 INSTANTIATE_TEST_SUITE_P(Environments, UserDataFolder, testing::ValuesIn(DataHomeCases),
                          [](const testing::TestParamInfo<TDataHomeCase>& Info) {
@@ -321,11 +323,11 @@ INSTANTIATE_TEST_SUITE_P(Environments, UserDataFolder, testing::ValuesIn(DataHom
 // writes nothing anywhere, and says so once there are scores to lose.
 TEST_F(RankFileOnDisk, InstalledProgramWithoutADataFolderWritesNothing)
 {
-    const TRankPlace Place = ChooseRankPlace(QStringLiteral("/usr/games/Brambooly"), QString());
-    EXPECT_EQ(Place.FileName, QString());
+    const TRankPlace Place = ChooseRankPlace("/usr/games/Brambooly", QByteArray());
+    EXPECT_EQ(Place.FileName, QByteArray());
     EXPECT_TRUE(Place.Problem.contains(QStringLiteral("HOME"))) << Place.Problem.toStdString();
     TRanking Ranking;
-    ASSERT_EQ(Ranking.Load(RankFileToRead(QStringLiteral("/usr/games/Brambooly"), Place.FileName)), QString());
+    ASSERT_EQ(Ranking.Load(RankFileToRead("/usr/games/Brambooly", Place.FileName)), QString());
     Ranking.KeepNoFile(Place.Problem);
     EXPECT_EQ(Ranking.Save(Place.FileName), QString());
     Ranking.AddScore(500, 1, QDateTime(QDate(2024, 1, 5), QTime(9, 3, 7)), QLocale::c());
@@ -343,8 +345,7 @@ TEST_F(RankFileOnDisk, DataFolderThatCannotBeMadeNamesTheCause)
     ASSERT_TRUE(QDir().mkpath(Locked));
     QFile::setPermissions(Locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool Writable = CanCreateFileIn(Locked);
-    const TRankPlace Place =
-        ChooseRankPlace(QStringLiteral("/usr/games/Brambooly"), Locked + QStringLiteral("/share/Brambooly"));
+    const TRankPlace Place = ChooseRankPlace("/usr/games/Brambooly", QFile::encodeName(Locked) + "/share/Brambooly");
     QFile::setPermissions(Locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (Writable)
         GTEST_SKIP() << "this user can write into a read-only folder";
@@ -375,7 +376,7 @@ TEST_F(RankFileOnDisk, FolderThatVanishedGivesAnError)
     const QString Gone = PathOf(QStringLiteral("gone"));
     ASSERT_TRUE(QDir().mkpath(Gone));
     ASSERT_TRUE(QDir(Gone).removeRecursively());
-    const QString Error = WriteRankFile(Gone + QStringLiteral("/Brambooly.dat"), {Entry(1, 1, "d")});
+    const QString Error = WriteRankFile(QFile::encodeName(Gone + QStringLiteral("/Brambooly.dat")), {Entry(1, 1, "d")});
     EXPECT_TRUE(Error.contains(QStringLiteral("gone/Brambooly.dat"))) << Error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Gone));
 }

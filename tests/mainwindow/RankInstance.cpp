@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
         std::cerr << "usage: rank_instance FILE\n";
         return 2;
     }
-    const QString FileName = QString::fromLocal8Bit(argv[1]);
+    const QByteArray FileName(argv[1]);
     TRanking Ranking;
     const QString LoadError = Ranking.Load(FileName);
     if (!LoadError.isEmpty())

@@ -122,7 +122,7 @@ TEST_F(RankView, ThousandsOfEntriesAllListedAndRefillsKeepTheWidths)
     for (int I = 0; I < 20000; ++I)
         File.write(QByteArray::number(100 + I) + ",1,2024/01/05/09:00:07\r\n");
     File.close();
-    ASSERT_TRUE(Long.Load(File.fileName()).isEmpty());
+    ASSERT_TRUE(Long.Load(QFile::encodeName(File.fileName())).isEmpty());
     FillRankList(Wide, Long, StatusIcons);
     EXPECT_EQ(Wide.model()->rowCount(), 20000);
     FillRankList(Wide, Long, StatusIcons);

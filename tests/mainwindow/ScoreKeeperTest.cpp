@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -20,12 +21,12 @@ protected:
     void SetUp() override
     {
         WriteBytes(RankFile, "900,3,2024/01/05/09:03:07\r\n");
-        ASSERT_EQ(Keeper.Open(Folder.filePath(QStringLiteral("Brambooly"))), QStringList());
+        ASSERT_EQ(Keeper.Open(QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly")))), QStringList());
         ASSERT_EQ(Keeper.FileName(), RankFile);
     }
 
     QTemporaryDir Folder;
-    const QString RankFile = Folder.filePath(QStringLiteral("Brambooly.dat"));
+    const QByteArray RankFile = QFile::encodeName(Folder.filePath(QStringLiteral("Brambooly.dat")));
     TScoreKeeper Keeper;
 };
 

@@ -13,6 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/Clock.h"
 #include "platform/TThread.h"
 #include "tests/support/QueuedCalls.h"
@@ -574,6 +579,57 @@ private:
     TRecord& Record;
     std::vector<int> Kinds;
 };
+
+// A thread the system cannot make: Resume says so, and the object is
+// destroyed at once instead of waiting for a thread that never existed.
+// Run in a child process kept from making threads (a process limit of 0),
+// which must end within the bound.
+class TIdleThread final : public TThread {
+public:
+    TIdleThread() : TThread(true) {}
+    ~TIdleThread() override { TerminateAndWait(); }
+
+protected:
+    void Execute() override {}
+};
+
+TEST(TThreadLifetime, AThreadThatCannotBeMadeIsNotWaitedFor)
+{
+    const passwd* Nobody = getpwnam("nobody");
+    if (geteuid() == 0 && !Nobody)
+        GTEST_SKIP() << "root is not held to a process limit, and there is no other account to run as";
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        if (geteuid() == 0 && (setgid(Nobody->pw_gid) != 0 || setuid(Nobody->pw_uid) != 0))
+            _exit(3);
+        const rlimit None{0, 0};
+        if (setrlimit(RLIMIT_NPROC, &None) != 0)
+            _exit(3);
+        bool Refused = false;
+        {
+            TIdleThread Thread;
+            try {
+                Thread.Resume();
+            } catch (const std::system_error&) {
+                Refused = true;
+            }
+        }
+        _exit(Refused ? 0 : 2);
+    }
+    int Status = 0;
+    const auto Deadline = std::chrono::steady_clock::now() + HandOverBound;
+    pid_t Ended = 0;
+    while ((Ended = waitpid(Child, &Status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::yield();
+    if (Ended == 0) {
+        kill(Child, SIGKILL);
+        waitpid(Child, &Status, 0);
+        FAIL() << "the thread object waited for a thread that was never made";
+    }
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0) << "2: Resume did not report it, 3: the limit could not be set";
+}
 
 } // namespace
 

@@ -16,7 +16,7 @@ TFullDisk::TFullDisk()
         WhyNot = QStringLiteral("mounting a small tmpfs needs root");
         return;
     }
-    if (mount("tmpfs", QFile::encodeName(Folder.path()).constData(), "tmpfs", 0, "size=512k") != 0) {
+    if (mount("tmpfs", QFile::encodeName(Folder.path()).constData(), "tmpfs", 0, "size=512k,mode=0700") != 0) {
         WhyNot = QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
