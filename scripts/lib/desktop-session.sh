@@ -128,7 +128,7 @@ x_server_answers() {
   local refusal
   for _ in $(seq 50); do
     refusal=$(DISPLAY=$1 timeout 10 xdpyinfo 2>&1 >/dev/null) && return 0
-    [[ $refusal != *uthoriz* ]] || return 1
+    [[ $refusal != *"Invalid MIT-MAGIC-COOKIE-1 key"* && $refusal != *"uthorization required"* ]] || return 1
     sleep 0.2
   done
   return 1
