@@ -128,7 +128,7 @@ x_server_answers() {
   local refusal
   for _ in $(seq 50); do
     refusal=$(DISPLAY=$1 timeout 10 xdpyinfo 2>&1 >/dev/null) && return 0
-    [[ $refusal != *uthoriz* ]] || return 1
+    [[ $refusal != *"Invalid MIT-MAGIC-COOKIE-1 key"* && $refusal != *"uthorization required"* ]] || return 1
     sleep 0.2
   done
   return 1
@@ -144,12 +144,17 @@ stop_x_servers() {
 # Prints the id of the first visible window whose title matches the pattern,
 # once there is one (within 30 s). A window that goes away while xdotool
 # looks at it (a closing main window, say) makes that one search fail with an
-# X error; it is simply searched again.
+# X error; it is simply searched again. A game that has ended ($game_pid)
+# shows none: that fails at once.
 wait_for_window() {
   local id
   for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
     [[ -n $id ]] && { echo "$id"; return 0; }
+    if [[ -n ${game_pid-} ]] && ! kill -0 "$game_pid" 2>/dev/null; then
+      echo "the game ended before a window named $1 appeared" >&2
+      return 1
+    fi
     sleep 0.1
   done
   echo "no window named $1 appeared" >&2
