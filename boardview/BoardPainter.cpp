@@ -80,6 +80,8 @@ TRect TBoardPainter::Paint(QImage& BackBuffer, const TGameState& State)
     return Changed;
 }
 
+TBoardKey TBoardPainter::ComposedBoard() const { return Composed ? Composed->Board : BoardKeyOf(TGameState{}); }
+
 TRect TBoardPainter::ChangedArea(const TComposed& Now) const
 {
     // A banner lies across cells and lines alike; anything but the cells

@@ -43,8 +43,10 @@ void TMainForm::SetUpLayout()
     setWindowIcon(Images.MainIcon);
     ShowPictures();
     PlaceTitleLetters();
-    // Tab goes between the buttons; a screen reader reads the list without it.
-    Ui->LstvRank->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the ranking after the buttons, a click never focuses it.
+    Ui->LstvRank->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(Ui->SpeedButton2, Ui->SpeedButton1);
+    setTabOrder(Ui->SpeedButton1, Ui->LstvRank);
     Ui->BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
     Ui->BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
@@ -58,7 +60,7 @@ void TMainForm::SetUpLayout()
 
 void TMainForm::SetUpAccessibility()
 {
-    MakeBoardAccessible(*Ui->BoxGame, {[this] { return GameThread->ReadState(); }, [this] { return Cursor.Cell(); },
+    MakeBoardAccessible(*Ui->BoxGame, {[this] { return Painter->ComposedBoard(); }, [this] { return Cursor.Cell(); },
                                        [this](TCell Cell) { PressBoard(Qt::LeftButton, Cell); }});
     Ui->LstvRank->setAccessibleName(QStringLiteral("ranking"));
     Ui->GaugeTimer->setAccessibleName(QStringLiteral("time"));
@@ -346,6 +348,7 @@ void TMainForm::FocusFrontPanel()
         Ui->SpeedButton3->setFocus();
     else
         Ui->BoxGame->setFocus();
+    ReportSightChanges(*this);
 }
 
 void TMainForm::PressBoard(Qt::MouseButton Button, TCell Cell)

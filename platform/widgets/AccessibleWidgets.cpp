@@ -89,7 +89,9 @@ public:
     QString text(QAccessible::Text Kind) const override
     {
         if (Kind == QAccessible::Value)
-            return QStringLiteral("%1 %").arg(Gauge()->PercentDone());
+            return QStringLiteral("time left %1 %").arg(Gauge()->PercentDone());
+        if (Kind == QAccessible::Description)
+            return QStringLiteral("time left");
         return TStandInAccessible::text(Kind);
     }
     QVariant currentValue() const override { return Gauge()->PercentDone(); }
@@ -145,6 +147,33 @@ bool IsCovered(const QWidget& Widget)
 }
 
 bool IsOutOfSight(const QWidget& Widget) { return !Widget.isVisible() || IsCovered(Widget); }
+
+namespace {
+
+// What the last report said of a widget, kept on the widget itself.
+constexpr char OutOfSightReported[] = "OutOfSightReported";
+
+} // namespace
+
+void ReportSightChanges(QWidget& Window)
+{
+    // Kept while no screen reader listens as well, so that the first one
+    // to come hears only what changes after it came.
+    const bool Listened = QAccessible::isActive();
+    for (QWidget* Widget : Window.findChildren<QWidget*>()) {
+        if (Widget->isWindow())
+            continue;
+        const bool OutOfSight = IsOutOfSight(*Widget);
+        const QVariant Reported = Widget->property(OutOfSightReported);
+        if (Reported.isValid() && Reported.toBool() == OutOfSight)
+            continue;
+        Widget->setProperty(OutOfSightReported, OutOfSight);
+        if (Listened && Reported.isValid()) {
+            QAccessibleEvent Showing(Widget, OutOfSight ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&Showing);
+        }
+    }
+}
 
 TAnnouncer::TAnnouncer(QWidget* Parent) : QWidget(Parent)
 {

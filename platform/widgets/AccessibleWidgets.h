@@ -17,6 +17,13 @@ bool IsCovered(const QWidget& Widget);
 // Hidden, or shown but covered.
 bool IsOutOfSight(const QWidget& Widget);
 
+// Tells a screen reader which of Window's widgets came into sight or went
+// out of it since the last report. Qt says when a widget is shown or
+// hidden, not when a panel in front of it covers or uncovers it; a reader
+// that keeps what it learnt would read a covered board. Call it after every
+// switch of screens.
+void ReportSightChanges(QWidget& Window);
+
 // An invisible notification: each Say is spoken by a screen reader as it
 // comes. It takes no room on the window and paints nothing.
 class TAnnouncer : public QWidget {

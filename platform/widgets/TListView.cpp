@@ -38,6 +38,16 @@ TListView::TListView(QWidget* Parent) : QTreeView(Parent)
 
 int TListView::RowHeight() const { return qMax(iconSize().height(), fontMetrics().height()) + 1; }
 
+void TListView::focusInEvent(QFocusEvent* Event)
+{
+    // The view makes its first row the current one if none is; it says so
+    // only if the current row changed.
+    const QModelIndex Before = currentIndex();
+    QTreeView::focusInEvent(Event);
+    if (currentIndex().isValid() && currentIndex() == Before)
+        currentChanged(Before, Before);
+}
+
 void TListView::setModel(QAbstractItemModel* Model)
 {
     QTreeView::setModel(Model);

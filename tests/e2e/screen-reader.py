@@ -299,7 +299,9 @@ def main():
     play = find(app, Atspi.Role.PUSH_BUTTON, "CLICK TO PLAY")
     version = find(app, Atspi.Role.PUSH_BUTTON, "VERSION")
     start = find(app, Atspi.Role.PUSH_BUTTON, "CLICK TO START")
-    board = find(app, Atspi.Role.TABLE, "board")
+    # A group of cells with the table interface: a screen reader reads a
+    # table's whole row on a vertical move.
+    board = find(app, Atspi.Role.PANEL, "board")
     ranking = find(app, Atspi.Role.TREE, "ranking") or find(app, Atspi.Role.TABLE, "ranking")
     for name, obj in (("CLICK TO PLAY", play), ("VERSION", version), ("CLICK TO START", start), ("board", board),
                       ("ranking", ranking)):
@@ -327,7 +329,7 @@ def main():
     check(press(start), "CLICK TO START can be pressed")
     check(wait_until(lambda: showing(board), 5), "level: the board is showing")
     table = board.get_table_iface()
-    check(table.get_n_rows() == 8 and table.get_n_columns() == 8 and board.get_child_count() == 64,
+    check(table is not None and table.get_n_rows() == 8 and table.get_n_columns() == 8 and board.get_child_count() == 64,
           "the board is a table of 8 x 8 cells")
     check(not press(play) and not press(version), "level: the hidden game-over buttons offer no press")
     pump(0.5)
@@ -345,7 +347,9 @@ def main():
         first, second = move
         before = scores[0].get_name()
         press(table.get_accessible_at(*first))
-        check(table.get_accessible_at(*first).get_name().endswith(", selected"), "a pressed cell is selected")
+        # Its name follows the screen, which shows the selection a frame later.
+        check(wait_until(lambda: table.get_accessible_at(*first).get_name().endswith(", selected"), 5),
+              "a pressed cell is selected")
         press(table.get_accessible_at(*second))
         check(wait_until(lambda: any("removed" in said for said in announcements), 10),
               "the removal is announced: %s" % announcements)
