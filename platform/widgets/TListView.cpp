@@ -40,12 +40,21 @@ int TListView::RowHeight() const { return qMax(iconSize().height(), fontMetrics(
 
 void TListView::focusInEvent(QFocusEvent* Event)
 {
-    // The view makes its first row the current one if none is; it says so
-    // only if the current row changed.
-    const QModelIndex Before = currentIndex();
     QTreeView::focusInEvent(Event);
-    if (currentIndex().isValid() && currentIndex() == Before)
-        currentChanged(Before, Before);
+    // The view puts the cursor on the first row once in its life; a list
+    // refilled since has none. The cursor alone is set: no row is selected.
+    const QModelIndex First = model() ? model()->index(0, 0) : QModelIndex();
+    if (!currentIndex().isValid() && First.isValid())
+        selectionModel()->setCurrentIndex(First, QItemSelectionModel::NoUpdate);
+    // Qt tells of the list's own focus once this returns, which would
+    // cover the row's: the row is told after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentIndex().isValid())
+                currentChanged(currentIndex(), currentIndex());
+        },
+        Qt::QueuedConnection);
 }
 
 void TListView::setModel(QAbstractItemModel* Model)

@@ -117,6 +117,12 @@ expect "^notification $animal selected" 30
 key space
 expect '^notification deselected' 30
 
+# Paused and resumed on a still board: nothing else is said meanwhile.
+key p
+expect '^notification paused, P to resume' 30
+key p
+expect '^notification resumed' 30
+
 # The hint names an animal and its way; Space, that arrow and Space swap it.
 key h
 expect '^notification MOVE \([1-8],[1-8]\) (LEFT|DOWN|RIGHT|UP)' 30
@@ -129,11 +135,6 @@ key "$arrow" space
 expect '^notification swap stands' 30
 expect '^notification [0-9]+ animals removed, [0-9]+ points' 30
 
-key p
-expect '^notification paused, P to resume' 30
-key p
-expect '^notification resumed' 30
-
 # The level's clock runs out within a minute or so of real time.
 expect '^notification time up, score [1-9][0-9]*, rank 1' 240
 score=${heard#*score }
@@ -143,7 +144,11 @@ score=${score%%,*}
 key Tab
 expect '^VERSION push button' 30
 key Tab
-expect "rank 1\.? score $(printf %09d "$score")\.? level 1\.? date " 30
+expect '^ranking tree' 30
+expect '^rank 1\.?$' 30
+expect "^score $(printf %09d "$score")\\.?$" 30
+expect '^level 1\.?$' 30
+expect '^date [0-9]' 30
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 echo "orca: every step was heard"

@@ -46,6 +46,8 @@ MAIN_COLOURS = {
 
 failures = []
 announcements = []
+# Every showing event as (name, showing) of its source.
+sightings = []
 
 
 def check(holds, what):
@@ -281,8 +283,16 @@ def a_move(kinds):
 
 def on_showing(event):
     source = event.source
-    if event.detail1 and source is not None and source.get_role() == Atspi.Role.NOTIFICATION:
+    if source is None:
+        return
+    if event.detail1 and source.get_role() == Atspi.Role.NOTIFICATION:
         announcements.append(source.get_name())
+    sightings.append((source.get_name(), bool(event.detail1)))
+
+
+def sighted(name, showing):
+    """Whether an event said that the object came into sight or went out of it."""
+    return (name, showing) in sightings
 
 
 def main():
@@ -328,6 +338,8 @@ def main():
     # The level.
     check(press(start), "CLICK TO START can be pressed")
     check(wait_until(lambda: showing(board), 5), "level: the board is showing")
+    # Uncovered, not shown: only an event of the game's own says so.
+    check(wait_until(lambda: sighted("board", True), 5), "level: an event says the board came into sight")
     table = board.get_table_iface()
     check(table is not None and table.get_n_rows() == 8 and table.get_n_columns() == 8 and board.get_child_count() == 64,
           "the board is a table of 8 x 8 cells")
@@ -367,6 +379,8 @@ def main():
         check(any(line.startswith(b"%d," % score) for line in lines), "the announced score is in the ranking file")
         check(score == 0 or ", rank " in said[0], "a ranked score's announcement names its rank: " + said[0])
     check(wait_until(lambda: showing(play), 10) and not showing(board), "game over: the panel is back")
+    check(wait_until(lambda: sighted("board", False), 5), "game over: an event says the board is covered")
+    check(wait_until(lambda: sighted("ranking", True), 5), "game over: an event says the ranking is in sight")
     walk_with_every_getter(app, bus, "game over")
 
     # VERSION's press returns at once, with the info window up.
