@@ -113,6 +113,8 @@ QAccessibleInterface* StandInFactory(const QString& ClassName, QObject* Object)
     if (ClassName == QLatin1String("TGauge"))
         return new TGaugeAccessible(static_cast<TGauge*>(Widget));
     if (ClassName == QLatin1String("TAnnouncer"))
+        return new TStandInAccessible(Widget, QAccessible::Grouping);
+    if (qobject_cast<TAnnouncer*>(Widget->parentWidget()))
         return new TStandInAccessible(Widget, QAccessible::Notification);
     if (ClassName == QLatin1String("TPanel"))
         return new TStandInAccessible(Widget, QAccessible::Pane);
@@ -180,15 +182,22 @@ TAnnouncer::TAnnouncer(QWidget* Parent) : QWidget(Parent)
     setFixedSize(0, 0);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget*& Voice : Voices) {
+        Voice = new QWidget(this);
+        Voice->setFixedSize(0, 0);
+        Voice->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void TAnnouncer::Say(const QString& Text)
 {
     // The name carries the text; the notification showing anew is what a
     // screen reader speaks.
-    setAccessibleName(Text);
+    Last = (Last + 1) % VoiceCount;
+    QWidget* Voice = Voices[Last];
+    Voice->setAccessibleName(Text);
     if (!QAccessible::isActive())
         return;
-    QAccessibleEvent Shown(this, QAccessible::ObjectShow);
+    QAccessibleEvent Shown(Voice, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&Shown);
 }

@@ -5,6 +5,9 @@
 // through which the game tells what happens as it happens. A widget that
 // is hidden, or covered whole by a panel in front of it, is not showing:
 // its controls cannot be pressed.
+#include <array>
+#include <cstddef>
+
 #include <QString>
 #include <QWidget>
 
@@ -33,5 +36,13 @@ public:
     explicit TAnnouncer(QWidget* Parent = nullptr);
     void Say(const QString& Text);
     // What was said last, as the screen reader reads it.
-    QString LastSaid() const { return accessibleName(); }
+    QString LastSaid() const { return Voices[Last]->accessibleName(); }
+
+private:
+    // A screen reader reads a notification's text when it comes to its
+    // event, which may be after the next Say: the texts go to a few
+    // notifications in turn, so that texts said together are all heard.
+    static constexpr std::size_t VoiceCount = 4;
+    std::array<QWidget*, VoiceCount> Voices{};
+    std::size_t Last = 0;
 };
