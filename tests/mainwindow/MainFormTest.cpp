@@ -760,17 +760,23 @@ TEST(MainSpeech, WhatHappenedBetweenTwoShownStatesIsSaidInOrder)
         {"the clock alone", [](TGameState& S) { S.TimeLeft = 30000; }, [](TGameState& S) { S.TimeLeft = 29400; }, {}},
         {"a cell selected",
          [](TGameState& S) { S.Cells[2][4] = 3; },
-         [](TGameState& S) { S.Selected = {2, 4}; },
+         [](TGameState& S) {
+             S.Selected = {2, 4};
+         },
          {"giraffe selected"}},
         {"another cell selected",
          [](TGameState& S) {
              S.Selected = {2, 4};
              S.Cells[5][1] = 1;
          },
-         [](TGameState& S) { S.Selected = {5, 1}; },
+         [](TGameState& S) {
+             S.Selected = {5, 1};
+         },
          {"monkey selected"}},
         {"the selection cleared by a press",
-         [](TGameState& S) { S.Selected = {2, 4}; },
+         [](TGameState& S) {
+             S.Selected = {2, 4};
+         },
          [](TGameState& S) { S.Selected = NoCell; },
          {"deselected"}},
         {"the selection cleared by an undone swap",
