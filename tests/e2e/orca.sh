@@ -64,6 +64,15 @@ expect() {
   fail "Orca never said /$pattern/ within $bound s"
 }
 
+# Waits up to 30 s for Orca to log the event given by its fixed text.
+expect_event() {
+  for _ in $(seq 300); do
+    grep -aqF "$1" "$log" && return 0
+    sleep 0.1
+  done
+  fail "Orca never had the event $1"
+}
+
 key() { xdotool key "$@"; }
 
 start_private_x_server
@@ -100,6 +109,9 @@ key Return
 expect '^CLICK TO START push button' 30
 key Return
 expect '^board' 30
+# The board was covered, not hidden: only the game's own event says that
+# it is in sight now.
+expect_event "object:state-changed:showing for [panel | board] in [application | Brambooly] (1"
 
 # One cell per move, across and down alike: nothing but the reached cell.
 cell='^(empty|[a-z]+), row [1-8], column [1-8](, selected)?\.?$'
@@ -114,6 +126,7 @@ animal=${heard%%,*}
 # Selecting and deselecting are heard.
 key space
 expect "^notification $animal selected" 30
+expect_event "object:state-changed:selected for [table cell | $animal, row 2, column 2, selected]"
 key space
 expect '^notification deselected' 30
 
@@ -139,6 +152,7 @@ expect '^notification [0-9]+ animals removed, [0-9]+ points' 30
 expect '^notification time up, score [1-9][0-9]*, rank 1' 240
 score=${heard#*score }
 score=${score%%,*}
+expect_event "object:state-changed:showing for [panel | board] in [application | Brambooly] (0"
 
 # The ranking's row, as rank, score, level and date, after time up.
 key Tab
