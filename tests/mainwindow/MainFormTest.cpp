@@ -779,6 +779,16 @@ TEST(MainSpeech, WhatHappenedBetweenTwoShownStatesIsSaidInOrder)
          },
          [](TGameState& S) { S.Selected = NoCell; },
          {"deselected"}},
+        {"the selection cleared by a swap of alike animals, undone unseen",
+         [](TGameState& S) {
+             S.Selected = {2, 4};
+             S.SwapDir = sdRight;
+         },
+         [](TGameState& S) {
+             S.Selected = NoCell;
+             S.SwapDir = sdNone;
+         },
+         {}},
         {"the selection cleared by an undone swap",
          [](TGameState& S) {
              S.Selected = {2, 4};
