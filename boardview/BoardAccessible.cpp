@@ -149,10 +149,16 @@ public:
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int Row, int Column) const override { return CellOf({Row, Column}); }
-    int selectedCellCount() const override { return Reader.Shown().Selected == NoCell ? 0 : 1; }
+    // The selected cell as the screen shows it; none while nothing shows.
+    TCell ShownSelection() const
+    {
+        const std::optional<TBoardKey> Shown = Reader.Shown();
+        return Shown ? Shown->Selected : NoCell;
+    }
+    int selectedCellCount() const override { return ShownSelection() == NoCell ? 0 : 1; }
     QList<QAccessibleInterface*> selectedCells() const override
     {
-        TCellAccessible* Selected = CellOf(Reader.Shown().Selected);
+        TCellAccessible* Selected = CellOf(ShownSelection());
         return Selected ? QList<QAccessibleInterface*>{Selected} : QList<QAccessibleInterface*>();
     }
     QString columnDescription(int Column) const override { return QStringLiteral("column %1").arg(Column + 1); }
@@ -210,7 +216,7 @@ QAccessible::State TCellAccessible::state() const
     return State;
 }
 
-bool TCellAccessible::isSelected() const { return Board.Reader.Shown().Selected == Cell; }
+bool TCellAccessible::isSelected() const { return Board.ShownSelection() == Cell; }
 
 void TCellAccessible::doAction(const QString& Action)
 {
@@ -251,8 +257,8 @@ void ReportCellChanges(QWidget& Box, const TGameState& Before, const TGameState&
     TBoardAccessible* Board = BoardInterface(Box);
     if (!Board)
         return;
-    const TBoardKey Was = BoardKeyOf(Before);
-    const TBoardKey Now = BoardKeyOf(After);
+    const std::optional<TBoardKey> Was = BoardKeyOf(Before);
+    const std::optional<TBoardKey> Now = BoardKeyOf(After);
     for (int Row = 0; Row < BoardSize; ++Row)
         for (int Col = 0; Col < BoardSize; ++Col) {
             const TCell Cell{Row, Col};
@@ -263,13 +269,13 @@ void ReportCellChanges(QWidget& Box, const TGameState& Before, const TGameState&
         }
     // A screen reader does not read a cell's new name as a change of its
     // selection; the state says it.
-    if (Was.Selected == Now.Selected)
+    if (Was->Selected == Now->Selected)
         return;
-    if (TCellAccessible* Left = Board->CellOf(Was.Selected)) {
+    if (TCellAccessible* Left = Board->CellOf(Was->Selected)) {
         QAccessibleEvent Event(Left, QAccessible::SelectionRemove);
         QAccessible::updateAccessibility(&Event);
     }
-    if (TCellAccessible* Taken = Board->CellOf(Now.Selected)) {
+    if (TCellAccessible* Taken = Board->CellOf(Now->Selected)) {
         QAccessibleEvent Event(Taken, QAccessible::SelectionAdd);
         QAccessible::updateAccessibility(&Event);
     }
@@ -284,13 +290,17 @@ void ReportCursorCell(QWidget& Box, TCell Cell)
     QAccessible::updateAccessibility(&Event);
 }
 
-QString CellName(const TBoardKey& Board, TCell Cell)
+QString CellName(const std::optional<TBoardKey>& Board, TCell Cell)
 {
-    const std::int32_t Kind = Board.Cells[Cell.Row][Cell.Col];
-    const TCellMark Mark = Board.Marks[Cell.Row][Cell.Col];
+    const QString Place = QStringLiteral(", row %1, column %2").arg(Cell.Row + 1).arg(Cell.Col + 1);
+    // The pause's banner covers the animals: nothing to plan on a stopped clock.
+    if (!Board)
+        return QStringLiteral("covered") + Place;
+    const std::int32_t Kind = Board->Cells[Cell.Row][Cell.Col];
+    const TCellMark Mark = Board->Marks[Cell.Row][Cell.Col];
     QString Name = Mark == cmRemoved || Kind == EmptyKind ? QStringLiteral("empty") : AnimalName(Kind);
-    Name += QStringLiteral(", row %1, column %2").arg(Cell.Row + 1).arg(Cell.Col + 1);
-    if (Board.Selected == Cell)
+    Name += Place;
+    if (Board->Selected == Cell)
         Name += QStringLiteral(", selected");
     if (Mark == cmMatched || Mark == cmSwept)
         Name += QStringLiteral(", matched");

@@ -1,7 +1,7 @@
 #pragma once
 // The board as a screen reader reads it: a grid of 8 x 8 table cells, each
 // named by its animal and its place ("monkey, row 3, column 5", and
-// "selected" or "matched") as the screen shows it, with the keyboard
+// "selected" or "matched") as the screen shows it ("covered" while paused), with the keyboard
 // cursor's cell focused while the board has the focus. A cell's press
 // action does what a left click on it does.
 //
@@ -10,6 +10,7 @@
 // another row, and on a board a vertical move is to reach one cell, as a
 // horizontal move does.
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -20,8 +21,8 @@ class QWidget;
 
 struct TBoardReader {
     // The board as the screen shows it: the frame composed last, which may
-    // lag the engine's state by a frame.
-    std::function<TBoardKey()> Shown;
+    // lag the engine's state by a frame; none while nothing of it shows.
+    std::function<std::optional<TBoardKey>()> Shown;
     // The cell the keyboard is on.
     std::function<TCell()> Cursor;
     // What a left click on the cell does.
@@ -36,4 +37,5 @@ void ReportCellChanges(QWidget& Box, const TGameState& Before, const TGameState&
 // Tells it that the cursor's cell has the focus now.
 void ReportCursorCell(QWidget& Box, TCell Cell);
 
-QString CellName(const TBoardKey& Board, TCell Cell);
+// A cell's name on Board, or "covered" and its place on none.
+QString CellName(const std::optional<TBoardKey>& Board, TCell Cell);

@@ -80,7 +80,12 @@ TRect TBoardPainter::Paint(QImage& BackBuffer, const TGameState& State)
     return Changed;
 }
 
-TBoardKey TBoardPainter::ComposedBoard() const { return Composed ? Composed->Board : BoardKeyOf(TGameState{}); }
+std::optional<TBoardKey> TBoardPainter::ComposedBoard() const
+{
+    if (!Composed || Composed->Paused)
+        return std::nullopt;
+    return Composed->Board;
+}
 
 TRect TBoardPainter::ChangedArea(const TComposed& Now) const
 {

@@ -813,7 +813,7 @@ TEST(MainSpeech, WhatHappenedBetweenTwoShownStatesIsSaidInOrder)
     EXPECT_EQ(TimeUpAnnouncement(0, std::nullopt), "time up, score 0, not ranked");
 }
 
-TEST_F(MainFormKeys, TheBoardIsAGroupOfCellsNamedAsTheScreenShowsThem)
+TEST_F(MainFormKeys, TheBoardIsAGroupOfCellsNamedAsTheScreenShowsThemAndCoveredWhilePaused)
 {
     Open();
     StartByKeys();
@@ -830,6 +830,13 @@ TEST_F(MainFormKeys, TheBoardIsAGroupOfCellsNamedAsTheScreenShowsThem)
     Form->Game().Cells[0][0] = Kind % KindCount + 1;
     EXPECT_EQ(Cell->text(QAccessible::Name), Shown);
     EXPECT_TRUE(Shown.startsWith(AnimalName(Kind) + QStringLiteral(", row 1, column 1"))) << Shown.toStdString();
+    // The pause covers the animals, for a screen reader too.
+    Clock.Open();
+    Key(Qt::Key_P);
+    ASSERT_TRUE(Form->Game().Suspended());
+    EXPECT_EQ(Cell->text(QAccessible::Name), QStringLiteral("covered, row 1, column 1"));
+    Key(Qt::Key_P);
+    EXPECT_FALSE(Cell->text(QAccessible::Name).startsWith(QStringLiteral("covered")));
 }
 
 TEST_F(MainFormKeys, ClosingWhilePausedEndsPromptlyAndWritesTheRanking)
