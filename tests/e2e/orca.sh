@@ -6,7 +6,8 @@
 # keys and waits for what Orca must say next: the first screen's buttons and
 # the ranking by Tab, a level's cells one at a time on horizontal and
 # vertical moves, a selection heard, a hinted swap's result, pause and
-# resume, time up with the rank, and the ranking's row after it.
+# resume, time up with the rank, the ranking's row after it, and the focus
+# back on VERSION once the info window it opened is closed.
 # Usage: orca.sh BRAMBOOLY
 set -euo pipefail
 
@@ -163,6 +164,22 @@ expect '^rank 1\.?$' 30
 expect "^score $(printf %09d "$score")\\.?$" 30
 expect '^level 1\.?$' 30
 expect '^date [0-9]' 30
+
+# VERSION opens the info window; a key closes it, and the focus is back on
+# VERSION, where the player left it.
+key shift+Tab
+expect '^VERSION push button' 30
+key Return
+info=$(wait_for_window 'InfoForm') || fail "no info window"
+# Without a window manager nothing gives the new window the keyboard's focus.
+xdotool windowfocus --sync "$info"
+key Escape
+for _ in $(seq 300); do
+  xdotool search --onlyvisible --name InfoForm >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name InfoForm >/dev/null 2>&1 && fail "a key did not close the info window"
+expect '^VERSION push button' 30
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 echo "orca: every step was heard"
