@@ -77,7 +77,7 @@ private:
 class TBoardAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     TBoardAccessible(QWidget* Box, const TBoardReader& Reader)
-        : QAccessibleWidget(Box, QAccessible::Table), Reader(Reader)
+        : QAccessibleWidget(Box, QAccessible::Grouping), Reader(Reader)
     {
         for (int Index = 0; Index < CellCount; ++Index) {
             Cells[Index] = new TCellAccessible(*this, {Index / BoardSize, Index % BoardSize});
@@ -149,10 +149,16 @@ public:
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int Row, int Column) const override { return CellOf({Row, Column}); }
-    int selectedCellCount() const override { return Reader.State().Selected == NoCell ? 0 : 1; }
+    // The selected cell as the screen shows it; none while nothing shows.
+    TCell ShownSelection() const
+    {
+        const std::optional<TBoardKey> Shown = Reader.Shown();
+        return Shown ? Shown->Selected : NoCell;
+    }
+    int selectedCellCount() const override { return ShownSelection() == NoCell ? 0 : 1; }
     QList<QAccessibleInterface*> selectedCells() const override
     {
-        TCellAccessible* Selected = CellOf(Reader.State().Selected);
+        TCellAccessible* Selected = CellOf(ShownSelection());
         return Selected ? QList<QAccessibleInterface*>{Selected} : QList<QAccessibleInterface*>();
     }
     QString columnDescription(int Column) const override { return QStringLiteral("column %1").arg(Column + 1); }
@@ -186,7 +192,7 @@ QAccessibleInterface* TCellAccessible::table() const { return &Board; }
 
 QString TCellAccessible::text(QAccessible::Text Kind) const
 {
-    return Kind == QAccessible::Name ? CellName(Board.Reader.State(), Cell) : QString();
+    return Kind == QAccessible::Name ? CellName(Board.Reader.Shown(), Cell) : QString();
 }
 
 QRect TCellAccessible::rect() const
@@ -210,7 +216,7 @@ QAccessible::State TCellAccessible::state() const
     return State;
 }
 
-bool TCellAccessible::isSelected() const { return Board.Reader.State().Selected == Cell; }
+bool TCellAccessible::isSelected() const { return Board.ShownSelection() == Cell; }
 
 void TCellAccessible::doAction(const QString& Action)
 {
@@ -251,14 +257,28 @@ void ReportCellChanges(QWidget& Box, const TGameState& Before, const TGameState&
     TBoardAccessible* Board = BoardInterface(Box);
     if (!Board)
         return;
+    const std::optional<TBoardKey> Was = BoardKeyOf(Before);
+    const std::optional<TBoardKey> Now = BoardKeyOf(After);
     for (int Row = 0; Row < BoardSize; ++Row)
         for (int Col = 0; Col < BoardSize; ++Col) {
             const TCell Cell{Row, Col};
-            if (CellName(Before, Cell) == CellName(After, Cell))
+            if (CellName(Was, Cell) == CellName(Now, Cell))
                 continue;
             QAccessibleEvent Event(Board->CellOf(Cell), QAccessible::NameChanged);
             QAccessible::updateAccessibility(&Event);
         }
+    // A screen reader does not read a cell's new name as a change of its
+    // selection; the state says it.
+    if (Was->Selected == Now->Selected)
+        return;
+    if (TCellAccessible* Left = Board->CellOf(Was->Selected)) {
+        QAccessibleEvent Event(Left, QAccessible::SelectionRemove);
+        QAccessible::updateAccessibility(&Event);
+    }
+    if (TCellAccessible* Taken = Board->CellOf(Now->Selected)) {
+        QAccessibleEvent Event(Taken, QAccessible::SelectionAdd);
+        QAccessible::updateAccessibility(&Event);
+    }
 }
 
 void ReportCursorCell(QWidget& Box, TCell Cell)
@@ -270,13 +290,17 @@ void ReportCursorCell(QWidget& Box, TCell Cell)
     QAccessible::updateAccessibility(&Event);
 }
 
-QString CellName(const TGameState& State, TCell Cell)
+QString CellName(const std::optional<TBoardKey>& Board, TCell Cell)
 {
-    const std::int32_t Kind = State.Cells[Cell.Row][Cell.Col];
-    const TCellMark Mark = State.Marks[Cell.Row][Cell.Col];
+    const QString Place = QStringLiteral(", row %1, column %2").arg(Cell.Row + 1).arg(Cell.Col + 1);
+    // The pause's banner covers the animals: nothing to plan on a stopped clock.
+    if (!Board)
+        return QStringLiteral("covered") + Place;
+    const std::int32_t Kind = Board->Cells[Cell.Row][Cell.Col];
+    const TCellMark Mark = Board->Marks[Cell.Row][Cell.Col];
     QString Name = Mark == cmRemoved || Kind == EmptyKind ? QStringLiteral("empty") : AnimalName(Kind);
-    Name += QStringLiteral(", row %1, column %2").arg(Cell.Row + 1).arg(Cell.Col + 1);
-    if (State.Selected == Cell)
+    Name += Place;
+    if (Board->Selected == Cell)
         Name += QStringLiteral(", selected");
     if (Mark == cmMatched || Mark == cmSwept)
         Name += QStringLiteral(", matched");

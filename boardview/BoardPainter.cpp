@@ -80,6 +80,13 @@ TRect TBoardPainter::Paint(QImage& BackBuffer, const TGameState& State)
     return Changed;
 }
 
+std::optional<TBoardKey> TBoardPainter::ComposedBoard() const
+{
+    if (!Composed || Composed->Paused)
+        return std::nullopt;
+    return Composed->Board;
+}
+
 TRect TBoardPainter::ChangedArea(const TComposed& Now) const
 {
     // A banner lies across cells and lines alike; anything but the cells

@@ -47,6 +47,9 @@ public:
     TRect Paint(QImage& BackBuffer, const TGameState& State);
 
     TRect BoardRect() const;
+    // The board as the buffer holds it now, the last composed one; none
+    // before any composition or while the pause covers it.
+    std::optional<TBoardKey> ComposedBoard() const;
 
 private:
     // What a composed board depends on besides the state.

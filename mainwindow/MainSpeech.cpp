@@ -70,6 +70,14 @@ void NameTimeGauge(const Ui::MainForm& Form)
 QStringList Announcements(const TGameState& Before, const TGameState& After)
 {
     QStringList Said;
+    // A swap clears the selection by itself, which is no news (a swap of
+    // two alike animals shows no frame between); a press on a quiet board
+    // that clears it is.
+    if (After.Selected != Before.Selected && After.Selected != NoCell)
+        Said << AnimalName(After.Cells[After.Selected.Row][After.Selected.Col]) + QStringLiteral(" selected");
+    else if (After.Selected == NoCell && Before.Selected != NoCell && Before.SwapDir == sdNone &&
+             Before.Phase == gpIdle && After.Phase == gpIdle)
+        Said << QStringLiteral("deselected");
     // The swapped board is shown while the engine checks it; the next frame
     // either marks its runs or shows it swapped back.
     if (Before.Phase == gpCheckSwap && After.Phase == gpRemove)

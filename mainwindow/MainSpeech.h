@@ -1,7 +1,7 @@
 #pragma once
 // What the main window says to a screen reader: the names of its figures
 // ("score 000001400", "monkey 3 of 5") and what happens as it happens (a
-// swap that stands or is undone, runs removed and points won, chain steps,
+// cell selected or deselected, a swap that stands or is undone, runs removed and points won, chain steps,
 // a cleared level, the last ten seconds, time up with the score's rank).
 #include <cstdint>
 #include <optional>

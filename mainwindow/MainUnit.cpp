@@ -42,8 +42,10 @@ void TMainForm::SetUpLayout()
     setWindowIcon(Images.MainIcon);
     ShowPictures();
     PlaceTitleLetters();
-    // Tab goes between the buttons; a screen reader reads the list without it.
-    Ui->LstvRank->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the ranking after the buttons, a click never focuses it.
+    Ui->LstvRank->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(Ui->SpeedButton2, Ui->SpeedButton1);
+    setTabOrder(Ui->SpeedButton1, Ui->LstvRank);
     Ui->BoxGame->SetOnPaint([this](QPainter& DC) { BlitBoard(DC); });
     Ui->BoxGame->SetOnMouseUp([this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
         BoxGameMouseUp(Button, Shift, X, Y);
@@ -58,7 +60,7 @@ void TMainForm::SetUpLayout()
 void TMainForm::SetUpAccessibility()
 {
     MakeBoardAccessible(*Ui->BoxGame,
-                        {[this] { return GameThread->ReadState(); }, [this] { return Control->CursorCell(); },
+                        {[this] { return Painter->ComposedBoard(); }, [this] { return Control->CursorCell(); },
                          [this](TCell Cell) { Control->Press(Qt::LeftButton, Cell); }});
     // The title bar keeps the form's own caption; a screen reader names
     // the window by the game.
@@ -266,6 +268,7 @@ void TMainForm::FocusFrontPanel()
         Ui->SpeedButton3->setFocus();
     else
         Ui->BoxGame->setFocus();
+    ReportSightChanges(*this);
 }
 
 void TMainForm::SpeedButton1Click()

@@ -20,6 +20,17 @@ QString CellText(int Position, const TRankRecord& Record, int Column)
     }
 }
 
+// As a screen reader reads a cell: what it shows, and which figure it is.
+QString SpokenCellText(int Position, const TRankRecord& Record, int Column)
+{
+    switch (Column) {
+    case rcRank: return QStringLiteral("rank %1").arg(Position + 1);
+    case rcScore: return QStringLiteral("score ") + ScoreText(Record.Score);
+    case rcLevel: return QStringLiteral("level %1").arg(Record.Level);
+    default: return QStringLiteral("date ") + QString::fromUtf8(Record.Date);
+    }
+}
+
 int ColumnAlignment(int Column)
 {
     const bool Number = Column == rcScore || Column == rcLevel;
@@ -63,6 +74,7 @@ public:
             return {};
         switch (Role) {
         case Qt::DisplayRole: return CellText(Row, Records[Row], Index.column());
+        case Qt::AccessibleTextRole: return SpokenCellText(Row, Records[Row], Index.column());
         case Qt::DecorationRole:
             return Index.column() == rcRank ? QVariant(StatusIcons.value(Ranking.StatusImage(Row))) : QVariant();
         case Qt::TextAlignmentRole: return ColumnAlignment(Index.column());

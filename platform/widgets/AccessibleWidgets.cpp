@@ -153,7 +153,9 @@ public:
     QString text(QAccessible::Text Kind) const override
     {
         if (Kind == QAccessible::Value)
-            return QStringLiteral("%1 %").arg(Gauge()->PercentDone());
+            return QStringLiteral("time left %1 %").arg(Gauge()->PercentDone());
+        if (Kind == QAccessible::Description)
+            return QStringLiteral("time left");
         return TStandInAccessible::text(Kind);
     }
     QVariant currentValue() const override { return Gauge()->PercentDone(); }
@@ -175,6 +177,8 @@ QAccessibleInterface* StandInFactory(const QString& ClassName, QObject* Object)
     if (ClassName == QLatin1String("TGauge"))
         return new TGaugeAccessible(static_cast<TGauge*>(Widget));
     if (ClassName == QLatin1String("TAnnouncer"))
+        return new TStandInAccessible(Widget, QAccessible::Grouping);
+    if (qobject_cast<TAnnouncer*>(Widget->parentWidget()))
         return new TStandInAccessible(Widget, QAccessible::Notification);
     if (ClassName == QLatin1String("TPanel"))
         return new TPanelAccessible(Widget);
@@ -210,20 +214,54 @@ bool IsCovered(const QWidget& Widget)
 
 bool IsOutOfSight(const QWidget& Widget) { return !Widget.isVisible() || IsCovered(Widget); }
 
+namespace {
+
+// What the last report said of a widget, kept on the widget itself.
+constexpr char OutOfSightReported[] = "OutOfSightReported";
+
+} // namespace
+
+void ReportSightChanges(QWidget& Window)
+{
+    // Kept while no screen reader listens as well, so that the first one
+    // to come hears only what changes after it came.
+    const bool Listened = QAccessible::isActive();
+    for (QWidget* Widget : Window.findChildren<QWidget*>()) {
+        if (Widget->isWindow())
+            continue;
+        const bool OutOfSight = IsOutOfSight(*Widget);
+        const QVariant Reported = Widget->property(OutOfSightReported);
+        if (Reported.isValid() && Reported.toBool() == OutOfSight)
+            continue;
+        Widget->setProperty(OutOfSightReported, OutOfSight);
+        if (Listened && Reported.isValid()) {
+            QAccessibleEvent Showing(Widget, OutOfSight ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&Showing);
+        }
+    }
+}
+
 TAnnouncer::TAnnouncer(QWidget* Parent) : QWidget(Parent)
 {
     setFixedSize(0, 0);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget*& Voice : Voices) {
+        Voice = new QWidget(this);
+        Voice->setFixedSize(0, 0);
+        Voice->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void TAnnouncer::Say(const QString& Text)
 {
     // The name carries the text; the notification showing anew is what a
     // screen reader speaks.
-    setAccessibleName(Text);
+    Last = (Last + 1) % VoiceCount;
+    QWidget* Voice = Voices[Last];
+    Voice->setAccessibleName(Text);
     if (!QAccessible::isActive())
         return;
-    QAccessibleEvent Shown(this, QAccessible::ObjectShow);
+    QAccessibleEvent Shown(Voice, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&Shown);
 }

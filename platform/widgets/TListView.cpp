@@ -38,6 +38,25 @@ TListView::TListView(QWidget* Parent) : QTreeView(Parent)
 
 int TListView::RowHeight() const { return qMax(iconSize().height(), fontMetrics().height()) + 1; }
 
+void TListView::focusInEvent(QFocusEvent* Event)
+{
+    QTreeView::focusInEvent(Event);
+    // The view puts the cursor on the first row once in its life; a list
+    // refilled since has none. The cursor alone is set: no row is selected.
+    const QModelIndex First = model() ? model()->index(0, 0) : QModelIndex();
+    if (!currentIndex().isValid() && First.isValid())
+        selectionModel()->setCurrentIndex(First, QItemSelectionModel::NoUpdate);
+    // Qt tells of the list's own focus once this returns, which would
+    // cover the row's: the row is told after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentIndex().isValid())
+                currentChanged(currentIndex(), currentIndex());
+        },
+        Qt::QueuedConnection);
+}
+
 void TListView::setModel(QAbstractItemModel* Model)
 {
     QTreeView::setModel(Model);

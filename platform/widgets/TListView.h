@@ -22,6 +22,10 @@ public:
     void setModel(QAbstractItemModel* Model) override;
 
 protected:
+    // The row under the cursor is told to a screen reader as the list takes
+    // the focus, as it is when the cursor moves: the list is read from its
+    // first key on, not only after a second.
+    void focusInEvent(QFocusEvent* Event) override;
     void drawRow(QPainter* Painter, const QStyleOptionViewItem& Options, const QModelIndex& Index) const override;
     void paintEvent(QPaintEvent* Event) override;
 

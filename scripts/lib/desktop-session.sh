@@ -141,6 +141,21 @@ stop_x_servers() {
   wait "$@" 2>/dev/null || true
 }
 
+# Starts the accessibility bus on the session bus and says that a screen
+# reader is on, as a desktop with Orca running does; sets A11Y_BUS_PID. A
+# program started afterwards brings up its bridge at start.
+start_accessibility_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  A11Y_BUS_PID=$!
+  for _ in $(seq 100); do
+    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+      --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "the accessibility bus did not come up" >&2
+  return 1
+}
+
 # Prints the id of the first visible window whose title matches the pattern,
 # once there is one (within 30 s). A window that goes away while xdotool
 # looks at it (a closing main window, say) makes that one search fail with an

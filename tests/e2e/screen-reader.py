@@ -46,6 +46,8 @@ MAIN_COLOURS = {
 
 failures = []
 announcements = []
+# Every showing event as (name, showing) of its source.
+sightings = []
 
 
 def check(holds, what):
@@ -281,8 +283,16 @@ def a_move(kinds):
 
 def on_showing(event):
     source = event.source
-    if event.detail1 and source is not None and source.get_role() == Atspi.Role.NOTIFICATION:
+    if source is None:
+        return
+    if event.detail1 and source.get_role() == Atspi.Role.NOTIFICATION:
         announcements.append(source.get_name())
+    sightings.append((source.get_name(), bool(event.detail1)))
+
+
+def sighted(name, showing):
+    """Whether an event said that the object came into sight or went out of it."""
+    return (name, showing) in sightings
 
 
 def main():
@@ -299,7 +309,9 @@ def main():
     play = find(app, Atspi.Role.PUSH_BUTTON, "CLICK TO PLAY")
     version = find(app, Atspi.Role.PUSH_BUTTON, "VERSION")
     start = find(app, Atspi.Role.PUSH_BUTTON, "CLICK TO START")
-    board = find(app, Atspi.Role.TABLE, "board")
+    # A group of cells with the table interface: a screen reader reads a
+    # table's whole row on a vertical move.
+    board = find(app, Atspi.Role.PANEL, "board")
     ranking = find(app, Atspi.Role.TREE, "ranking") or find(app, Atspi.Role.TABLE, "ranking")
     for name, obj in (("CLICK TO PLAY", play), ("VERSION", version), ("CLICK TO START", start), ("board", board),
                       ("ranking", ranking)):
@@ -326,8 +338,10 @@ def main():
     # The level.
     check(press(start), "CLICK TO START can be pressed")
     check(wait_until(lambda: showing(board), 5), "level: the board is showing")
+    # Uncovered, not shown: only an event of the game's own says so.
+    check(wait_until(lambda: sighted("board", True), 5), "level: an event says the board came into sight")
     table = board.get_table_iface()
-    check(table.get_n_rows() == 8 and table.get_n_columns() == 8 and board.get_child_count() == 64,
+    check(table is not None and table.get_n_rows() == 8 and table.get_n_columns() == 8 and board.get_child_count() == 64,
           "the board is a table of 8 x 8 cells")
     check(not press(play) and not press(version), "level: the hidden game-over buttons offer no press")
     pump(0.5)
@@ -345,7 +359,9 @@ def main():
         first, second = move
         before = scores[0].get_name()
         press(table.get_accessible_at(*first))
-        check(table.get_accessible_at(*first).get_name().endswith(", selected"), "a pressed cell is selected")
+        # Its name follows the screen, which shows the selection a frame later.
+        check(wait_until(lambda: table.get_accessible_at(*first).get_name().endswith(", selected"), 5),
+              "a pressed cell is selected")
         press(table.get_accessible_at(*second))
         check(wait_until(lambda: any("removed" in said for said in announcements), 10),
               "the removal is announced: %s" % announcements)
@@ -363,6 +379,8 @@ def main():
         check(any(line.startswith(b"%d," % score) for line in lines), "the announced score is in the ranking file")
         check(score == 0 or ", rank " in said[0], "a ranked score's announcement names its rank: " + said[0])
     check(wait_until(lambda: showing(play), 10) and not showing(board), "game over: the panel is back")
+    check(wait_until(lambda: sighted("board", False), 5), "game over: an event says the board is covered")
+    check(wait_until(lambda: sighted("ranking", True), 5), "game over: an event says the ranking is in sight")
     walk_with_every_getter(app, bus, "game over")
 
     # VERSION's press returns at once, with the info window up.

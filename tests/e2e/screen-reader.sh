@@ -25,21 +25,13 @@ fi
 work=$2 client=${4:-}
 
 cleanup() {
-  kill "${game_pid:-}" "${bus_pid:-}" "${XVFB_PID:-}" 2>/dev/null || true
+  kill "${game_pid:-}" "${A11Y_BUS_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
 start_private_x_server
 
-# The accessibility bus first, and told that a screen reader is on, as a
-# desktop with Orca running says it; the game's bridge comes up at start.
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus_pid=$!
-for _ in $(seq 100); do
-  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null 2>&1 && break
-  sleep 0.1
-done
+start_accessibility_bus
 
 [[ -z ${BRAMBOOLY_RANKING:-} ]] || cp "$BRAMBOOLY_RANKING" "$work/Brambooly.dat"
 QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>>"$work/game.log" &

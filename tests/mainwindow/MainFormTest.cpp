@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "boardview/GameImages.h"
 #include "boardview/SquareGrid.h"
 #include "mainwindow/MainSpeech.h"
 #include "mainwindow/MainUnit.h"
@@ -630,13 +631,13 @@ protected:
     }
 };
 
-TEST_F(MainFormKeys, TheFrontPanelsButtonHasTheFocusAndTabGoesBetweenTheShownButtons)
+TEST_F(MainFormKeys, TheFrontPanelsButtonHasTheFocusAndTabGoesBetweenTheShownButtonsAndTheRanking)
 {
     Open();
     EXPECT_EQ(Focused(), "SpeedButton2");
     // The title panel lies under the game-over panel: its button cannot be reached.
     EXPECT_FALSE(Ui().SpeedButton3->isEnabled());
-    for (const char* Next : {"SpeedButton1", "SpeedButton2", "SpeedButton1"}) {
+    for (const char* Next : {"SpeedButton1", "LstvRank", "SpeedButton2", "SpeedButton1"}) {
         Key(Qt::Key_Tab);
         EXPECT_EQ(Focused(), Next);
     }
@@ -880,6 +881,47 @@ TEST(MainSpeech, WhatHappenedBetweenTwoShownStatesIsSaidInOrder)
          },
          {}},
         {"the clock alone", [](TGameState& S) { S.TimeLeft = 30000; }, [](TGameState& S) { S.TimeLeft = 29400; }, {}},
+        {"a cell selected",
+         [](TGameState& S) { S.Cells[2][4] = 3; },
+         [](TGameState& S) {
+             S.Selected = {2, 4};
+         },
+         {"giraffe selected"}},
+        {"another cell selected",
+         [](TGameState& S) {
+             S.Selected = {2, 4};
+             S.Cells[5][1] = 1;
+         },
+         [](TGameState& S) {
+             S.Selected = {5, 1};
+         },
+         {"monkey selected"}},
+        {"the selection cleared by a press",
+         [](TGameState& S) {
+             S.Selected = {2, 4};
+         },
+         [](TGameState& S) { S.Selected = NoCell; },
+         {"deselected"}},
+        {"the selection cleared by a swap of alike animals, undone unseen",
+         [](TGameState& S) {
+             S.Selected = {2, 4};
+             S.SwapDir = sdRight;
+         },
+         [](TGameState& S) {
+             S.Selected = NoCell;
+             S.SwapDir = sdNone;
+         },
+         {}},
+        {"the selection cleared by an undone swap",
+         [](TGameState& S) {
+             S.Selected = {2, 4};
+             S.Phase = gpSwapBack;
+         },
+         [](TGameState& S) {
+             S.Selected = NoCell;
+             S.Phase = gpIdle;
+         },
+         {"no run, swap undone"}},
     };
     for (const auto& Case : Cases) {
         TGameState Before;
@@ -892,6 +934,32 @@ TEST(MainSpeech, WhatHappenedBetweenTwoShownStatesIsSaidInOrder)
     }
     EXPECT_EQ(TimeUpAnnouncement(1400, 3), "time up, score 1400, rank 3");
     EXPECT_EQ(TimeUpAnnouncement(0, std::nullopt), "time up, score 0, not ranked");
+}
+
+TEST_F(MainFormKeys, TheBoardIsAGroupOfCellsNamedAsTheScreenShowsThemAndCoveredWhilePaused)
+{
+    Open();
+    StartByKeys();
+    QAccessibleInterface* Board = QAccessible::queryAccessibleInterface(Ui().BoxGame);
+    ASSERT_NE(Board, nullptr);
+    // Not a table, whose rows a screen reader reads whole on a vertical move.
+    EXPECT_EQ(Board->role(), QAccessible::Grouping);
+    ASSERT_NE(Board->tableInterface(), nullptr);
+    QAccessibleInterface* Cell = Board->tableInterface()->cellAt(0, 0);
+    ASSERT_NE(Cell, nullptr);
+    const QString Shown = Cell->text(QAccessible::Name);
+    // The engine's board changes; the screen shows it only at the next frame.
+    const std::int32_t Kind = State().Cells[0][0];
+    Form->Game().Cells[0][0] = Kind % KindCount + 1;
+    EXPECT_EQ(Cell->text(QAccessible::Name), Shown);
+    EXPECT_TRUE(Shown.startsWith(AnimalName(Kind) + QStringLiteral(", row 1, column 1"))) << Shown.toStdString();
+    // The pause covers the animals, for a screen reader too.
+    Clock.Open();
+    Key(Qt::Key_P);
+    ASSERT_TRUE(Form->Game().Suspended());
+    EXPECT_EQ(Cell->text(QAccessible::Name), QStringLiteral("covered, row 1, column 1"));
+    Key(Qt::Key_P);
+    EXPECT_FALSE(Cell->text(QAccessible::Name).startsWith(QStringLiteral("covered")));
 }
 
 TEST_F(MainFormKeys, ClosingWhilePausedEndsPromptlyAndWritesTheRanking)

@@ -68,6 +68,20 @@ TEST_F(RankView, RowsShowRankScoreLevelAndDate)
     EXPECT_EQ(Text(9, 2), QStringLiteral("03"));
 }
 
+TEST_F(RankView, AScreenReaderReadsEachCellAsTheFigureItIs)
+{
+    Enter(1234, 3, 20);
+    Enter(100000, 12, 8);
+    FillRankList(List, Ranking, StatusIcons);
+    const auto Spoken = [this](int Row, int Column) { return Cell(Row, Column, Qt::AccessibleTextRole).toString(); };
+    EXPECT_EQ(Spoken(0, 0), QStringLiteral("rank 1"));
+    EXPECT_EQ(Spoken(0, 1), QStringLiteral("score 000100000"));
+    EXPECT_EQ(Spoken(0, 2), QStringLiteral("level 12"));
+    EXPECT_EQ(Spoken(0, 3), QStringLiteral("date 2024/01/05/09:08:07"));
+    EXPECT_EQ(Spoken(1, 0), QStringLiteral("rank 2"));
+    EXPECT_EQ(Spoken(1, 2), QStringLiteral("level 3"));
+}
+
 TEST_F(RankView, WideLevelAndScoreKeepAllDigits)
 {
     Enter(2147483647, 123, 0);
