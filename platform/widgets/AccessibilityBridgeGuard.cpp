@@ -239,8 +239,10 @@ QDBusError ComponentMismatch(const TNamedArguments& Arguments)
 
 // The handler uses the cell a table call names (or the first of its row or
 // column) without asking whether there is one, and the cell at a child
-// index both among the children and counted row by row.
-QDBusError TableMismatch(const TNamedArguments& Arguments, QAccessibleInterface& Object)
+// index among the children; GetRowColumnExtentsAtIndex alone counts that
+// index row by row instead, which on a tree with column headers names a
+// cell one row further down, past the end on the last row.
+QDBusError TableMismatch(const QString& Member, const TNamedArguments& Arguments, QAccessibleInterface& Object)
 {
     QAccessibleTableInterface* const Table = Object.tableInterface();
     if (!Table)
@@ -255,6 +257,8 @@ QDBusError TableMismatch(const TNamedArguments& Arguments, QAccessibleInterface&
     const int Columns = Table->columnCount();
     if (Index && (!Within(*Index, Object.childCount()) || !IsCell(Object.child(*Index)) || Columns <= 0))
         return OutOfRange(QStringLiteral("cell"), *Index);
+    if (Index && Member != QLatin1String("GetRowColumnExtentsAtIndex"))
+        return {};
     if (!Row && !Column && !Index)
         return {};
     const QPoint Cell =
@@ -279,7 +283,7 @@ QDBusError ValueMismatch(const QString& Interface, const QDBusMessage& Message, 
     if (Interface == ComponentInterface)
         return ComponentMismatch(Arguments);
     if (Interface == TableInterface)
-        return TableMismatch(Arguments, Object);
+        return TableMismatch(Message.member(), Arguments, Object);
     return {};
 }
 

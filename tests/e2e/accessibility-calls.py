@@ -219,6 +219,15 @@ def bounds(game, path, declared):
             yield REFUSED, "past the table", TABLE, "GetAccessibleAt", GLib.Variant("(ii)", (row, column))
         if rows and columns:
             yield ACCEPTED, "the last cell", TABLE, "GetAccessibleAt", GLib.Variant("(ii)", (rows - 1, columns - 1))
+        children = game.get(path, ACCESSIBLE, "ChildCount")
+        for index in range(children):
+            for method in ("GetRowAtIndex", "GetColumnAtIndex", "GetRowColumnExtentsAtIndex"):
+                yield ANSWERED, "a child's place", TABLE, method, GLib.Variant("(i)", (index,))
+        if rows and columns:
+            # Orca reads a row by asking where its cells stand, the last
+            # row's among them.
+            for method in ("GetRowAtIndex", "GetColumnAtIndex"):
+                yield ACCEPTED, "the last cell's place", TABLE, method, GLib.Variant("(i)", (children - 1,))
 
 
 def calls_on(game, path):
@@ -375,7 +384,7 @@ def main():
           "the ranking holds the %d scores it started with" % scores)
     play = game.find("push button", "CLICK TO PLAY")
     start = game.find("push button", "CLICK TO START")
-    board = game.find("table", "board")
+    board = game.find("panel", "board")
     gauges = [path for path in game.objects() if game.role(path) == "progress bar"]
     if not check(None not in (play, start, board) and len(gauges) == 1, "the buttons, the board and the gauge"):
         return
