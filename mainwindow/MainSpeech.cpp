@@ -59,14 +59,6 @@ QString LevelTitleText(const TGameState& State)
     return QStringList{LevelText(State), QuotaText(State), BonusText(State)}.join(QStringLiteral(", "));
 }
 
-void NameTimeGauge(const Ui::MainForm& Form)
-{
-    const QString Name = QStringLiteral("time %1 %").arg(Form.GaugeTimer->PercentDone());
-    // Said again only when it changes: a screen reader speaks every new name.
-    if (Form.GaugeTimer->accessibleName() != Name)
-        Form.GaugeTimer->setAccessibleName(Name);
-}
-
 QStringList Announcements(const TGameState& Before, const TGameState& After)
 {
     QStringList Said;
@@ -129,4 +121,14 @@ void TMainSpeech::SpeakTimeUp(const TGameState& State, const TRanking& Ranking)
         if (Ranking.StatusImage(Position) == TRanking::siNew)
             Rank = Position + 1;
     Announcer->Say(TimeUpAnnouncement(State.Score, Rank));
+}
+
+void TMainSpeech::NameTimeGauge(const Ui::MainForm& Form)
+{
+    const int Percent = Form.GaugeTimer->PercentDone();
+    if (Percent == NamedGaugePercent)
+        return;
+    NamedGaugePercent = Percent;
+    // Set only when it changes: a screen reader speaks every new name.
+    Form.GaugeTimer->setAccessibleName(QStringLiteral("time %1 %").arg(Percent));
 }

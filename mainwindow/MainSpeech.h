@@ -27,8 +27,6 @@ void NameLevelTitle(const Ui::MainForm& Form, const TGameState& State);
 // What the title panel shows of State's level, as it is said
 // ("level 2, 7 of every animal to collect, bonus animal elephant").
 QString LevelTitleText(const TGameState& State);
-// Names the time gauge by the percentage it shows ("time 62 %").
-void NameTimeGauge(const Ui::MainForm& Form);
 
 // What happened between two states shown one after the other, in the order
 // it is to be said; empty when nothing worth saying did.
@@ -53,8 +51,13 @@ public:
     void SpeakLevelTitle(const TGameState& State);
     // The game's end, with the rank Ranking marks new.
     void SpeakTimeUp(const TGameState& State, const TRanking& Ranking);
+    // Names the time gauge by the percentage it shows ("time 62 %").
+    void NameTimeGauge(const Ui::MainForm& Form);
 
 private:
     TAnnouncer* Announcer;
     std::optional<TGameState> Spoken;
+    // The percentage the gauge was last named by: an idle level repaints the
+    // gauge at every step, and most steps leave its percentage as it was.
+    int NamedGaugePercent = -1;
 };

@@ -212,7 +212,7 @@ void TMainForm::RefreshStatus(const TGameState& State)
     RefreshFigures(State);
     Ui->GaugeTimer->SetMaxValue(State.TimeLimit);
     Ui->GaugeTimer->SetProgress(State.TimeLeft);
-    NameTimeGauge(*Ui);
+    Speech->NameTimeGauge(*Ui);
 }
 
 void TMainForm::RefreshFigures(const TGameState& State)

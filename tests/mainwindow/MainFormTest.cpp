@@ -512,6 +512,31 @@ TEST_F(MainFormTest, TheBonusAnimalsNameFollowsItsPicture)
     EXPECT_EQ(Changes, 3) << "the games drew the same bonus animal again and again";
 }
 
+// The gauge is named by the percentage it shows, step after step as the
+// clock runs down, and full again when the next game starts.
+TEST_F(MainFormTest, TheTimeGaugesNameFollowsItsPercentage)
+{
+    const auto NamedAsShown = [&] {
+        return Ui().GaugeTimer->accessibleName() == QStringLiteral("time %1 %").arg(Ui().GaugeTimer->PercentDone());
+    };
+    Open();
+    for (int Game = 0; Game < 2; ++Game) {
+        SCOPED_TRACE(Game);
+        PlayWithBoard(OneMoveBoard);
+        Start();
+        EXPECT_TRUE(NamedAsShown()) << Ui().GaugeTimer->accessibleName().toStdString();
+        int Turns = 0;
+        while (Ui().GaugeTimer->PercentDone() > 97 && Turns++ < 1000) {
+            Step();
+            EXPECT_TRUE(NamedAsShown()) << Ui().GaugeTimer->accessibleName().toStdString();
+        }
+        EXPECT_EQ(Ui().GaugeTimer->accessibleName(), "time 97 %");
+        Form->Game().TimeLeft = -1;
+        Clock.Open();
+        ASSERT_TRUE(PumpUntil([&] { return Ui().PnlGameOver->isVisible(); }));
+    }
+}
+
 // Closes each message box as it comes up, keeping its text.
 class TBoxCloser {
 public:
