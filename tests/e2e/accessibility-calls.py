@@ -20,6 +20,8 @@ import xml.etree.ElementTree as ET
 
 from gi.repository import Gio, GLib
 
+from client_checks import Checks
+
 GAME_PID = int(sys.argv[1])
 # The ranking file the game started with, if any (see screen-reader.sh).
 RANKING = os.environ.get("BRAMBOOLY_RANKING")
@@ -49,22 +51,9 @@ OTHER_TYPE = {"i": "s", "u": "s", "d": "s", "s": "i", "b": "s", "n": "s", "v": "
 ENDS = {"i": [-1, 2 ** 31 - 1, -2 ** 31], "u": [2 ** 32 - 1],
         "d": [math.nan, math.inf, -math.inf, 1e308, -1e308]}
 
-failures = []
-
-
-def check(holds, what):
-    if not holds:
-        failures.append(what)
-        print("FAIL: " + what, file=sys.stderr)
-    return holds
-
-
-def game_alive():
-    try:
-        os.kill(GAME_PID, 0)
-        return True
-    except OSError:
-        return False
+CHECKS = Checks(GAME_PID)
+check = CHECKS.check
+game_alive = CHECKS.game_alive
 
 
 def a11y_bus():
@@ -418,6 +407,5 @@ def main():
 
 
 main()
-if failures:
-    sys.exit("accessibility calls: %d checks failed" % len(failures))
+CHECKS.finish("accessibility calls")
 print("accessibility calls: every call answered, the game alive on every screen")

@@ -10,7 +10,6 @@ of time up must arrive.
 """
 
 import inspect
-import os
 import subprocess
 import sys
 import time
@@ -20,6 +19,8 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib, GObject  # noqa: E402
+
+from client_checks import Checks  # noqa: E402
 
 # Many of libatspi's getters are marked deprecated; they are read all the same.
 warnings.simplefilter("ignore", DeprecationWarning)
@@ -44,25 +45,13 @@ MAIN_COLOURS = {
     "lion": (238, 156, 0),
 }
 
-failures = []
 announcements = []
 # Every showing event as (name, showing) of its source.
 sightings = []
 
-
-def check(holds, what):
-    if not holds:
-        failures.append(what)
-        print("FAIL: " + what, file=sys.stderr)
-    return holds
-
-
-def game_alive():
-    try:
-        os.kill(GAME_PID, 0)
-        return True
-    except OSError:
-        return False
+CHECKS = Checks(GAME_PID)
+check = CHECKS.check
+game_alive = CHECKS.game_alive
 
 
 def pump(seconds):
@@ -398,6 +387,5 @@ def main():
 
 
 main()
-if failures:
-    sys.exit("screen reader: %d checks failed" % len(failures))
+CHECKS.finish("screen reader")
 print("screen reader: every screen read and played through the accessibility bus")
