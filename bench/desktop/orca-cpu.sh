@@ -91,15 +91,7 @@ stop_program() {
 
 start_private_x_server
 start_accessibility_bus
-# Orca's debug file is written in blocks unless it is a terminal: script(1)
-# gives it one and copies each line to the log as it comes.
-script -qfec "orca -d speech -u '$work/orca' --debug-file /dev/stdout 2>'$work/orca.out'" "$log" \
-  </dev/null >/dev/null &
-orca_pid=$!
-for _ in $(seq 300); do
-  grep -aq "ORCA: Initialized" "$log" 2>/dev/null && break
-  sleep 0.1
-done
+start_orca "$log"
 
 start_game
 wait_for_speech 'board'

@@ -156,6 +156,24 @@ start_accessibility_bus() {
   return 1
 }
 
+# Starts Orca with no speech server, what it would say written to its debug
+# log LOG, its settings in $work/orca and its own errors in $work/orca.out,
+# and waits (up to 30 s) until it has started. Sets orca_pid.
+start_orca() {
+  local log=$1
+  # Orca's debug file is written in blocks unless it is a terminal: script(1)
+  # gives it one and copies each line to the log as it comes.
+  script -qfec "orca -d speech -u '$work/orca' --debug-file /dev/stdout 2>'$work/orca.out'" "$log" \
+    </dev/null >/dev/null &
+  orca_pid=$!
+  for _ in $(seq 300); do
+    grep -aq "ORCA: Initialized" "$log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "Orca did not start: $(cat "$work/orca.out")" >&2
+  return 1
+}
+
 # Prints the id of the first visible window whose title matches the pattern,
 # once there is one (within 30 s). A window that goes away while xdotool
 # looks at it (a closing main window, say) makes that one search fail with an

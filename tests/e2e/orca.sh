@@ -79,16 +79,7 @@ key() { xdotool key "$@"; }
 start_private_x_server
 start_accessibility_bus
 
-# Orca's debug file is written in blocks unless it is a terminal: script(1)
-# gives it one and copies each line to the log as it comes.
-script -qfec "orca -d speech -u '$work/orca' --debug-file /dev/stdout 2>'$work/orca.out'" "$log" \
-  </dev/null >/dev/null &
-orca_pid=$!
-for _ in $(seq 300); do
-  grep -aq "ORCA: Initialized" "$log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -aq "ORCA: Initialized" "$log" || fail "Orca did not start: $(cat "$work/orca.out")"
+start_orca "$log" || fail "Orca did not start"
 
 cp "$game" "$work/Brambooly"
 QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>"$work/stderr" &
