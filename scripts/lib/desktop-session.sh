@@ -161,9 +161,16 @@ start_accessibility_bus() {
 # and waits (up to 30 s) until it has started. Sets orca_pid.
 start_orca() {
   local log=$1
+  # Orca will not start beside any other Orca of the user's on the machine
+  # (it asks pgrep), and would stop them if told to: this one belongs to a
+  # private session and leaves the others alone, so its pgrep finds none.
+  mkdir -p "$work/orca-bin"
+  printf '#!/bin/sh\nexit 1\n' >"$work/orca-bin/pgrep"
+  chmod +x "$work/orca-bin/pgrep"
   # Orca's debug file is written in blocks unless it is a terminal: script(1)
   # gives it one and copies each line to the log as it comes.
-  script -qfec "orca -d speech -u '$work/orca' --debug-file /dev/stdout 2>'$work/orca.out'" "$log" \
+  PATH="$work/orca-bin:$PATH" \
+    script -qfec "orca -d speech -u '$work/orca' --debug-file /dev/stdout 2>'$work/orca.out'" "$log" \
     </dev/null >/dev/null &
   orca_pid=$!
   for _ in $(seq 300); do

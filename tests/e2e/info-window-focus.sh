@@ -9,39 +9,20 @@
 set -euo pipefail
 game=$1 wm_close=$2 session=$3
 
+# shellcheck source=scripts/lib/desktop-session.sh
 source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
 
-work=$(mktemp -d)
-cleanup() {
-  kill "${game_pid:-}" "${compositor_pid:-}" 2>/dev/null || true
-  wait "${game_pid:-}" "${compositor_pid:-}" 2>/dev/null || true
-  kill "${XVFB_PID:-}" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_desktop_test "$game"
 mkdir -m 700 "$work/runtime" "$work/home"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-cp "$game" "$work/Brambooly"
 start_private_x_server
-
-fail() {
-  echo "info window focus ($session): $*" >&2
-  [[ ! -s $work/game.log ]] || grep -v '^\[' "$work/game.log" | tail -n 20 >&2
-  exit 1
-}
-wait_until() {  # a description, then a command that succeeds once it holds
-  local what=$1; shift
-  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
-  fail "timed out waiting for $what"
-}
 
 if [[ $session == x11 ]]; then
   openbox --sm-disable >/dev/null 2>&1 &
-  compositor_pid=$!
+  session_pids+=($!)
   wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
   wait_until "openbox" wm_ready
-  QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>"$work/game.log" &
+  QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>>"$GAME_LOG" &
   game_pid=$!
   main=$(wait_for_main_window)
   active_is() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
@@ -49,18 +30,20 @@ if [[ $session == x11 ]]; then
   info_windows() { xdotool search --onlyvisible --name 'InfoForm$' 2>/dev/null | wc -l; }
   info_opened() { [[ $(info_windows) -gt 0 ]]; }
   info_closed() { [[ $(info_windows) -eq 0 ]]; }
-  close_by_manager() { "$wm_close" "$(xdotool search --onlyvisible --name 'InfoForm$' | head -n 1)"; }
+  info_window() { xdotool search --onlyvisible --name 'InfoForm$' 2>/dev/null | head -n 1; }
+  close_by_manager() { "$wm_close" "$(info_window)"; }
   main_has_keyboard() { active_is "$main"; }
+  info_has_keyboard() { active_is "$(info_window)"; }
 else
   export WAYLAND_DISPLAY=brambooly-focus
   weston --backend=x11-backend.so --use-pixman --width=800 --height=600 --idle-time=0 \
     --socket="$WAYLAND_DISPLAY" --log="$work/weston.log" &
-  compositor_pid=$!
+  session_pids+=($!)
   wait_until "weston's socket" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
   wait_until "weston's window" grep -q 'x11 output .*window id' "$work/weston.log"
   # Without a window manager nothing gives weston's window the keyboard.
   xdotool windowfocus --sync "$(grep -o 'window id [0-9]*' "$work/weston.log" | head -n 1 | cut -d' ' -f3)"
-  WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$work/Brambooly" 2>"$work/game.log" &
+  WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$work/Brambooly" 2>>"$GAME_LOG" &
   game_pid=$!
   # What the game asks of the compositor tells its windows: each info window
   # is a toplevel titled after it, gone once that toplevel is destroyed (and
@@ -68,15 +51,16 @@ else
   info_windows() {
     awk '/xdg_toplevel@[0-9]*\.set_title\(".*InfoForm"\)/ { match($0, /xdg_toplevel@[0-9]*/); open[substr($0, RSTART, RLENGTH)] = 1; seen = 1 }
          /xdg_toplevel@[0-9]*\.destroy\(\)/ { match($0, /xdg_toplevel@[0-9]*/); delete open[substr($0, RSTART, RLENGTH)] }
-         END { n = 0; for (t in open) n++; print seen ? n : -1 }' "$work/game.log"
+         END { n = 0; for (t in open) n++; print seen ? n : -1 }' "$GAME_LOG"
   }
   info_opened() { [[ $(info_windows) -gt 0 ]]; }
   info_closed() { [[ $(info_windows) -eq 0 ]]; }
-  keyboard_events() { grep -o 'wl_keyboard@[0-9]*\.\(enter\|leave\)([0-9]*, [a-z_]*@*[0-9]*' "$work/game.log"; }
+  keyboard_events() { grep -o 'wl_keyboard@[0-9]*\.\(enter\|leave\)([0-9]*, [a-z_]*@*[0-9]*' "$GAME_LOG"; }
   # The main window has the keyboard first.
   wait_until "the keyboard" keyboard_events >/dev/null
   main_surface=$(keyboard_events | head -n 1 | grep -o 'wl_surface@[0-9]*')
   main_has_keyboard() { keyboard_events | tail -n 1 | grep -q "enter(.*$main_surface\$"; }
+  info_has_keyboard() { keyboard_events | tail -n 1 | grep 'enter(' | grep -vq "$main_surface\$"; }
   # On Wayland the close box is the client's own decoration, which closes
   # the window as a key does; another key stands in for it.
   close_by_manager() { xdotool key Escape; }
@@ -90,6 +74,8 @@ open_by_keys() {  # the keys that reach VERSION and press it
   key "$@"
   openings=$((openings + 1))
   wait_until "info window $openings open" info_opened
+  # A key typed before the new window has the keyboard would go elsewhere.
+  wait_until "info window $openings with the keyboard" info_has_keyboard
 }
 
 # Tab from CLICK TO PLAY to VERSION, Return presses it.
@@ -111,6 +97,7 @@ if [[ $session == x11 ]]; then
   click_in "$main" "${VERSION_BUTTON[@]}"
   openings=$((openings + 1))
   wait_until "info window $openings open by a click" info_opened
+  wait_until "info window $openings with the keyboard" info_has_keyboard
   key a
   wait_until "the clicked info window closed" info_closed
   open_by_keys Return
