@@ -11,17 +11,20 @@
 # Usage: orca.sh BRAMBOOLY
 set -euo pipefail
 
+# shellcheck source=scripts/lib/desktop-session.sh
+source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
+
+# The work folder and the game's log belong to the outer run, which shows the
+# log if the session fails.
 if [ "${1:-}" != --in-session ]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  begin_desktop_test "$1"
   mkdir -m 700 "$work/runtime" "$work/home" "$work/orca"
   env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
     HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
-    dbus-run-session -- "$0" --in-session "$work" "$@"
+    dbus-run-session -- "$0" --in-session "$work"
   exit
 fi
-work=$2 game=$3
-source "$(dirname "$0")/../../scripts/lib/desktop-session.sh"
+work=$2
 
 log=$work/orca.log
 cleanup() {
@@ -32,8 +35,6 @@ trap cleanup EXIT
 
 fail() {
   echo "orca: $*" >&2
-  echo "--- the game's stderr" >&2
-  cat "$work/stderr" >&2 || true
   echo "--- what Orca said last" >&2
   grep -a "SPEECH OUTPUT" "$log" | tail -n 30 >&2 || true
   echo "--- the end of Orca's log" >&2
@@ -81,8 +82,7 @@ start_accessibility_bus
 
 start_orca "$log" || fail "Orca did not start"
 
-cp "$game" "$work/Brambooly"
-QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>"$work/stderr" &
+QT_QPA_PLATFORM=xcb "$work/Brambooly" 2>>"$work/game.log" &
 game_pid=$!
 window=$(wait_for_main_window)
 # Without a window manager nothing gives the window the keyboard's focus.
