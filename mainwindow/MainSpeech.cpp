@@ -129,6 +129,7 @@ void TMainSpeech::NameTimeGauge(const Ui::MainForm& Form)
     if (Percent == NamedGaugePercent)
         return;
     NamedGaugePercent = Percent;
-    // Set only when it changes: a screen reader speaks every new name.
-    Form.GaugeTimer->setAccessibleName(QStringLiteral("time %1 %").arg(Percent));
+    // Set only when it changes: a screen reader speaks every new name. Put
+    // together piece by piece: a format string would be parsed at every step.
+    Form.GaugeTimer->setAccessibleName(QStringLiteral("time ") + QString::number(Percent) + QStringLiteral(" %"));
 }
