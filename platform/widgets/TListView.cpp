@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "platform/widgets/FrameEdges.h"
+
 namespace {
 
 // The room around a cell's image and text.
@@ -79,6 +81,12 @@ void TListView::drawRow(QPainter* Painter, const QStyleOptionViewItem& Options, 
         const QRect Cell(columnViewportPosition(Column), Options.rect.top(), columnWidth(Column),
                          Options.rect.height());
         DrawCell(*Painter, Cell, Index.siblingAtColumn(Column), Selected);
+    }
+    // The row the keyboard is on, once Tab has brought it to the list (a
+    // click never gives the list the focus), above the row's grid line.
+    if (hasFocus() && currentIndex().row() == Index.row()) {
+        const QRect Row(columnViewportPosition(0), Options.rect.top(), header()->length(), RowHeight() - 1);
+        DrawFocusFrame(*Painter, Row, palette().color(QPalette::Text));
     }
 }
 

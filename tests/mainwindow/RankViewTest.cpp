@@ -82,6 +82,35 @@ TEST_F(RankView, AScreenReaderReadsEachCellAsTheFigureItIs)
     EXPECT_EQ(Spoken(1, 2), QStringLiteral("level 3"));
 }
 
+// Brought to the list by Tab, the keyboard's row is framed, dotted along
+// its edges; without the focus the list looks as the mouse alone sees it.
+TEST_F(RankView, TheKeyboardsRowIsFramedOnlyWhileTheListHasTheFocus)
+{
+    Enter(1234, 3, 20);
+    Enter(999, 2, 21);
+    TListView Shown;
+    Shown.resize(300, 120);
+    FillRankList(Shown, Ranking, StatusIcons);
+    Shown.show();
+    QApplication::setActiveWindow(&Shown);
+    const auto LeftEdge = [&] {
+        const QImage Pixels = Shown.viewport()->grab().toImage();
+        const QRect Row = Shown.visualRect(Shown.model()->index(0, 0));
+        int Marked = 0;
+        for (int Y = Row.top(); Y < Row.bottom(); ++Y)
+            Marked += QColor(Pixels.pixel(0, Y)) == Shown.palette().color(QPalette::Text);
+        return Marked;
+    };
+    // The window's one control takes the focus as the window comes up.
+    Shown.clearFocus();
+    EXPECT_EQ(LeftEdge(), 0);
+    Shown.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Shown.hasFocus());
+    EXPECT_GT(LeftEdge(), 2) << "no dotted frame along the first row's left edge";
+    Shown.clearFocus();
+    EXPECT_EQ(LeftEdge(), 0);
+}
+
 TEST_F(RankView, WideLevelAndScoreKeepAllDigits)
 {
     Enter(2147483647, 123, 0);
