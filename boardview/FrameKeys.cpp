@@ -36,16 +36,7 @@ TFrameKey FrameKeyOf(const TGameState& State)
 
 namespace {
 
-bool FiguresAlike(const TGameState& A, const TGameState& B)
-{
-    if (A.Quota != B.Quota || A.Level != B.Level || A.Score != B.Score)
-        return false;
-    for (int Kind = 1; Kind <= KindCount; ++Kind)
-        if (A.Collected[Kind] != B.Collected[Kind])
-            return false;
-    return true;
-}
-
+// BoardKeyOf's fields, compared where they stand rather than copied.
 bool BoardsAlike(const TGameState& A, const TGameState& B)
 {
     return A.Selected == B.Selected && BannerCode(A) == BannerCode(B) && A.Cells == B.Cells && A.Marks == B.Marks;
@@ -55,10 +46,10 @@ bool BoardsAlike(const TGameState& A, const TGameState& B)
 
 bool LooksAlike(const TGameState& A, const TGameState& B)
 {
-    // The engine asks at every turn that may end in a frame: the keys' fields
-    // are compared in place, the clock's gauge first (an idle level's frames
-    // differ in nothing else), with no key built.
-    return TimePercentOf(A) == TimePercentOf(B) && FiguresAlike(A, B) && BoardsAlike(A, B);
+    // The engine asks at every turn that may end in a frame: the clock's
+    // gauge first (an idle level's frames differ in nothing else), and the
+    // boards in place, with no copy of them built.
+    return TimePercentOf(A) == TimePercentOf(B) && FiguresKeyOf(A) == FiguresKeyOf(B) && BoardsAlike(A, B);
 }
 
 std::uint32_t MsUntilClockShows(const TGameState& State)

@@ -98,22 +98,17 @@ on_own_display() {  # name: starts an X server for it
 }
 fresh_home() { local home; home=$(mktemp -d -p "$work"); mkdir -p "$home/.runtime"; chmod 700 "$home/.runtime"; echo "$home"; }
 
-start_game() {
-  on_own_display game
-  local mapped painted
-  read -r mapped painted "pid[game]" < <(QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$probe" "$work/Brambooly")
-  window[game]=$(wait_for_main_window)
-  click_in "${window[game]}" "${PLAY_BUTTON[@]}"
-  click_in "${window[game]}" "${START_BUTTON[@]}"
+# A game in a level, on its own display, as NAME, from PROGRAM.
+start_level() {
+  local name=$1 program=$2 mapped painted
+  on_own_display "$name"
+  read -r mapped painted "pid[$name]" < <(QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$probe" "$program")
+  window[$name]=$(wait_for_main_window)
+  click_in "${window[$name]}" "${PLAY_BUTTON[@]}"
+  click_in "${window[$name]}" "${START_BUTTON[@]}"
 }
-start_against() {  # the game at the older commit, in a level as start_game puts the game
-  on_own_display against
-  local mapped painted
-  read -r mapped painted "pid[against]" < <(QT_QPA_PLATFORM=xcb HOME=$(fresh_home) "$probe" "$work/against/Brambooly")
-  window[against]=$(wait_for_main_window)
-  click_in "${window[against]}" "${PLAY_BUTTON[@]}"
-  click_in "${window[against]}" "${START_BUTTON[@]}"
-}
+start_game() { start_level game "$work/Brambooly"; }
+start_against() { start_level against "$work/against/Brambooly"; } # the game at the older commit
 start_info() {  # the game on its game-over screen with the info window open
   on_own_display info
   local mapped painted

@@ -35,8 +35,8 @@ const QString ValueInterface = QStringLiteral("org.a11y.atspi.Value");
 // What every object answers beside what the bridge declares: the
 // accessible's GetInterfaces, which AT-SPI declares and the bridge answers
 // (libatspi asks it of every object) but leaves out of its introspection
-// data, and what the D-Bus library declares, as the D-Bus specification
-// gives it. Peer, the third standard interface, is answered by libdbus
+// data, and the interfaces D-Bus itself gives every object, declared as
+// D-Bus defines them. Peer, the third standard one, is answered by libdbus
 // before any call reaches the program.
 const QLatin1String StandardInterfaces(
     "<interface name=\"org.a11y.atspi.Accessible\">"

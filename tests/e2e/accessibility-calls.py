@@ -20,7 +20,7 @@ import xml.etree.ElementTree as ET
 
 from gi.repository import Gio, GLib
 
-from client_checks import Checks
+from a11y_client import Checks, a11y_bus, game_bus_name
 
 GAME_PID = int(sys.argv[1])
 # The ranking file the game started with, if any (see screen-reader.sh).
@@ -56,27 +56,7 @@ check = CHECKS.check
 game_alive = CHECKS.game_alive
 
 
-def a11y_bus():
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                              GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None)
-    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
-    return Gio.DBusConnection.new_for_address_sync(reply.unpack()[0], flags, None, None)
-
-
 BUS = a11y_bus()
-
-
-def bus_daemon(method, arguments=None):
-    return BUS.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-                         arguments, None, Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
-
-
-def game_bus_name():
-    for name in bus_daemon("ListNames"):
-        if name.startswith(":") and bus_daemon("GetConnectionUnixProcessID", GLib.Variant("(s)", (name,))) == GAME_PID:
-            return name
-    return None
 
 
 def wait_until(holds, seconds):
@@ -361,8 +341,8 @@ def a_move(grid):
 
 
 def main():
-    check(wait_until(lambda: game_bus_name() is not None, 20), "the game on the accessibility bus")
-    name = game_bus_name()
+    check(wait_until(lambda: game_bus_name(BUS, GAME_PID) is not None, 20), "the game on the accessibility bus")
+    name = game_bus_name(BUS, GAME_PID)
     if name is None:
         return
     game = Game(name)

@@ -20,7 +20,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib, GObject  # noqa: E402
 
-from client_checks import Checks  # noqa: E402
+from a11y_client import Checks, a11y_bus, game_bus_name  # noqa: E402
 
 # Many of libatspi's getters are marked deprecated; they are read all the same.
 warnings.simplefilter("ignore", DeprecationWarning)
@@ -188,28 +188,9 @@ def raw_calls(bus, bus_name, path):
             pass
 
 
-def a11y_bus():
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                              GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None)
-    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
-    return Gio.DBusConnection.new_for_address_sync(reply.unpack()[0], flags, None, None)
-
-
-def game_bus_name(bus):
-    """The game's own name on the accessibility bus, found by its process."""
-    def call(method, arguments=None):
-        return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-                             arguments, None, Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
-    for name in call("ListNames"):
-        if name.startswith(":") and call("GetConnectionUnixProcessID", GLib.Variant("(s)", (name,))) == GAME_PID:
-            return name
-    return None
-
-
 def walk_with_every_getter(app, bus, screen):
     count = 0
-    bus_name = game_bus_name(bus)
+    bus_name = game_bus_name(bus, GAME_PID)
     for obj in objects(app):
         read_everything(obj)
         raw_calls(bus, bus_name, obj.path)

@@ -528,12 +528,14 @@ TEST_F(EngineLoop, TerminateWhileSuspendedTakesEffectOnlyAfterResume)
 
 namespace {
 
-struct TDestroyCase {
+// The two sequences that end a level: its clear and time up.
+struct TSequenceCase {
     const char* Name;
     bool LevelClear; // else time up
 };
+const TSequenceCase SequenceCases[] = {{"LevelClear", true}, {"TimeUp", false}};
 
-class DestroyDuringASequence : public EngineLoop, public ::testing::WithParamInterface<TDestroyCase> {};
+class DestroyDuringASequence : public EngineLoop, public ::testing::WithParamInterface<TSequenceCase> {};
 
 } // namespace
 
@@ -551,8 +553,7 @@ TEST_P(DestroyDuringASequence, FinishesTheSequenceAndEnds)
     EXPECT_TRUE(Flagged(H.Frames.back())) << "the sequence in progress is finished first";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, DestroyDuringASequence,
-                         ::testing::Values(TDestroyCase{"LevelClear", true}, TDestroyCase{"TimeUp", false}),
+INSTANTIATE_TEST_SUITE_P(Sequences, DestroyDuringASequence, ::testing::ValuesIn(SequenceCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(EngineLoop, TerminatedDuringACascadeEndsAfterTheTurn)
@@ -758,11 +759,6 @@ INSTANTIATE_TEST_SUITE_P(Phases, PauseInAPhase, ::testing::ValuesIn(PauseCases),
 
 namespace {
 
-struct TSequenceCase {
-    const char* Name;
-    bool LevelClear; // else time up
-};
-
 class PauseInASequence : public EngineLoop, public ::testing::WithParamInterface<TSequenceCase> {};
 
 } // namespace
@@ -819,6 +815,5 @@ TEST_P(PauseInASequence, HoldsItAtEveryFrameAndLeavesTheEndToThePanel)
     EXPECT_EQ(H.Frames[Shown].Level, GetParam().LevelClear ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, PauseInASequence,
-                         ::testing::Values(TSequenceCase{"LevelClear", true}, TSequenceCase{"TimeUp", false}),
+INSTANTIATE_TEST_SUITE_P(Sequences, PauseInASequence, ::testing::ValuesIn(SequenceCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
